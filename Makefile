@@ -1,0 +1,35 @@
+# Quillbox X — the two everyday commands are `make run` and `make test`.
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc)
+DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang fonts-dejavu-core
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps build run test bench fuzz clean
+
+deps:
+	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_BUILD_TESTS=OFF >/dev/null
+	cmake --build build/release -j$(JOBS) --target quillbox
+
+run: build
+	cd build/release/bin && ./quillbox
+
+test: deps
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_TESTS=ON >/dev/null
+	cmake --build build/debug -j$(JOBS)
+	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
+	cmake --build build/bench -j$(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,86 @@
+#pragma once
+// The one application object: the version string, the operating-system test, the
+// application's menu handlers, the settings tag files and the report of unhandled failures.
+#include <QApplication>
+#include <QStringList>
+
+class Menu;
+
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static App* instance();   // the accessor App
+
+    // Version settings (build settings, read only; tests may set them before Event_Open).
+    int MajorVersion, MinorVersion, BugVersion, StageCode, NonReleaseVersion;
+
+    QString kBreak;
+    QString KCr;
+    QString OpenOnce;
+    int quick = 0;
+    QString name;
+    bool XAvailable = false;
+    bool IsBeta = false;
+    QStringList prefsValue{QString()};
+    QString QBName;
+    QString QBfilePath;
+    bool GotDropped = false;
+    QString CurrentVersionOrvane;
+    bool AutoQuit = false;
+    Menu* MenuBar = nullptr;
+
+    // Events.
+    void Event_Open();
+    void Event_OpenDocument(const QString& item);
+    void Event_EnableMenuItems() {}
+    bool Event_HandleAppleEvent() { return false; }
+
+    // The twenty menu handlers, in binding order.
+    bool _AppleAbout_Action();
+    bool _OrvaneHome_Action();
+    bool _OrvaneSupport_Action();
+    bool _OrvaneDownloads_Action();
+    bool _HelpCheckforupdates_Action();
+    bool _HelpSetupAssistant_Action();
+    bool _HelpBuiltinHelp_Action();
+    bool _HelpRequestNewFeature_Action();
+    bool _HelpSubmitaBug_Action();
+    bool _HelpSendComment_Action();
+    bool _ToolbarOptions_Action();
+    bool _HelpSendbugreport_Action();
+    bool _OrvaneDesignOnlineTutorial_Action();
+    bool _FileLoadWidget_Action();
+    bool _FileSaveWidget_Action();
+    bool _FileSaveWidgetAs_Action();
+    bool _FilePreview_Action();
+    bool _FileWidgetManager_Action();
+    bool _FileBuildandPreview_Action();
+    bool _FileWidgetWizard_Action();
+
+    void CheckX();
+    void CheckQuick();
+    void ProcessDrop(const QString& item);
+
+    // Settings tag files (the tag-file module implements them).
+    void CreateLoadSettingXMLonOpen();
+    void PrefsLoadAllXML1(const QString& path);
+    void PREFprefsLoadAllXML1(const QString& path);
+
+    // The platform's report of unhandled failures; the program then shuts down normally.
+    void reportUnhandled(const QString& what);
+    QStringList unhandledReports;   // what was reported (tests read it)
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Opens a page of the product site ("/", "/support.html", ...).
+    static void openProductPage(const QString& path);
+};
+
+// Start-up steps.
+void _InitFileTypes();
+void _NewAppInstance();
+void _ApplicationAddMenuHandlers();
+void _MakeDefaultView();

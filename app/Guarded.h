@@ -1,0 +1,8 @@
+#pragma once
+// The catch-all of a handler: runs the body; any failure shows the handler's fixed message and
+// ends the body there. What was done before the failure stays done. Answers true when the body
+// ran to its end.
+#include <QString>
+#include <functional>
+
+bool guarded(const QString& message, const std::function<void()>& body);

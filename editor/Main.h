@@ -1,0 +1,112 @@
+#pragma once
+// The editor's main window and the hub of the editor: the toolbar, the file column, the row
+// above the work area and the work area's four pages. Controls are child widgets reached by
+// their names (control<T>("FileBox")); their handlers are members named Control_Event.
+#include "app/Instance.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QCloseEvent;
+class QDropEvent;
+class QDragEnterEvent;
+struct Picture;
+
+class Main : public QMainWindow, public ImplicitInstance<Main> {
+    Q_OBJECT
+public:
+    Main();
+    ~Main() override;
+
+    template <class T = QWidget>
+    T* control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
+
+    // --- properties (window open, libraries, dialog answers) ---
+    QString NewWidgetName;
+    QString Widget;              // the working copy; empty is nil
+    QString SandBoxFolder;
+    QString AppleWidgets;
+    QString ThirdPartyWidgets;
+    QString DevExamples;
+    QString NewWidgetItem;       // empty is nil
+    bool SelectedANewFile = false;
+
+    // --- window events and menu handlers (MainWindow.cpp) ---
+    void Event_Open();
+    void QuitTimer1_Action();
+    void Event_Close();
+    void Event_Activate();
+    void Event_Deactivate() {}
+    void Event_EnableMenuItems();
+    void Event_DropObject(const QString& item, int action);
+    void AddMenuHandlers();
+    bool _ToolbarHelp_Action();
+    bool _EditFind_Action();
+    bool _EditReplace_Action();
+    void EnableAll(bool enable);
+    void PagePanel1_Open();
+    // Whether the guard quit the application (tests read it; the real program exits).
+    bool quitRequested() const { return quitRequested_; }
+    void requestQuit();
+
+    // --- working copy, preview (MainWorkingCopy.cpp) ---
+    void reloadFilePop();
+    void LoadWidget(const QString& widget);
+    void SaveWidget();
+    void SaveWidgetAs();
+    void LoadWidgetFolders(const QString& widget);
+    void PreviewWidget();
+    void BuildAndPreview();
+
+    // --- file list, opening, adding, deleting, saving (MainFiles.cpp) ---
+    void FolderPop_Change();
+    void UpBevel_Action();
+    QImage addIconToFile(const QString& f);
+    bool FileBox_CellClick(int row, int column, int x, int y);
+    void BevelButton1_Action();
+    void BevelButton2_Action();
+    void BevelButton3_Action();
+    void DeleteButton_Action();
+    void SaveFileButton_Action();
+    bool Editfield1_KeyDown(const QString& key);
+
+    // --- toolbar (MainToolbar.cpp) ---
+    void HideToolbarMethod(bool hidden, int delta);
+    void ToolbarControl_Open();
+    void ToolbarControl_ToolbarHidden(bool hidden, int delta);
+    int ESToolbarButton1_GetSubWidth();
+    void Event_Resized();
+    void TCLoadAppleButton_Action();
+    void TCSaveButton_Action();
+    void TCSaveAsButton_Action();
+    void TCWinWizButton_Action();
+    void TCWinMgrButton_Action();
+    void TCBackgroundMGR_Action();
+    void TCPreviewButton_Action();
+    void TCcreateButton_Action();
+    void TCHelpButton_Action();
+
+    // --- keyword sets, colouring, find and replace (MainFind.cpp) ---
+    void SetSyntaxWords(int kind);
+    void ColorizeThread1_Run();
+    void Find(const QString& findText, const QString& replaceText, int mode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createControls();
+    void createToolbar();        // MainToolbar.cpp: the bar and its items
+    void createFileColumn();
+    void createWorkArea();
+    void createOptionsForm(QWidget* page);
+    QWidget* page(int index) const;
+
+    bool quitRequested_ = false;
+    bool opened_ = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// Standard dialogs. Everything the program asks or tells the user goes through here; tests
+// install a ScriptedDialogs that records every text and answers from a queue without blocking.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <optional>
+
+class QWidget;
+
+struct ConfirmRequest {
+    QString message;       // the main text
+    QString explanation;   // the smaller text under it
+    QString actionCaption; // the action button ("Delete"); the other button is Cancel
+    bool caution = true;   // caution icon
+};
+
+struct FileRequest {
+    QString title;
+    QString prompt;
+    QString startFolder;
+    QString defaultName;   // save dialog only
+    QString fileType;      // a named file type ("image/png"); empty for any file
+};
+
+class DialogBackend {
+public:
+    virtual ~DialogBackend() = default;
+    virtual void message(const QString& text) = 0;
+    virtual bool confirm(const ConfirmRequest& request) = 0;              // true: the action button
+    virtual QString openFile(const FileRequest& request) = 0;             // empty: cancelled
+    virtual QString saveFile(const FileRequest& request) = 0;             // empty: cancelled
+    virtual QString selectFolder(const FileRequest& request) = 0;         // empty: cancelled
+    virtual std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) = 0;
+};
+
+namespace Dialogs {
+void message(const QString& text);
+bool confirm(const ConfirmRequest& request);
+QString openFile(const FileRequest& request);
+QString saveFile(const FileRequest& request);
+QString selectFolder(const FileRequest& request);
+std::optional<QColor> pickColor(const QColor& initial, const QString& prompt = {});
+
+// The backend in use; nullptr restores the real dialogs.
+void setBackend(DialogBackend* backend);
+DialogBackend* backend();
+}
+
+// Test double: records what is shown, answers from a queue (in order of asking). With the
+// queue empty: confirm answers false, file dialogs answer "" and the colour picker nothing.
+class ScriptedDialogs : public DialogBackend {
+public:
+    ScriptedDialogs();            // installs itself
+    ~ScriptedDialogs() override;  // restores the previous backend
+
+    QStringList messages;          // every message box text, in order
+    QList<ConfirmRequest> confirms;
+    QList<FileRequest> fileRequests; // open, save and folder requests, in order
+    std::deque<QVariant> answers;   // bool for confirm, QString for files, QColor (or invalid) for colours
+
+    void message(const QString& text) override;
+    bool confirm(const ConfirmRequest& request) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+    QString selectFolder(const FileRequest& request) override;
+    std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) override;
+
+private:
+    QVariant next();
+    DialogBackend* previous_ = nullptr;
+};

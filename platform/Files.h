@@ -1,0 +1,35 @@
+#pragma once
+// File operations. Every one throws PlatformFailure on failure (a folder not made, a short
+// write, a failed close or rename). Whole-file writes are atomic and keep type/creator codes.
+// Nothing here follows symbolic links when copying or moving.
+#include <QByteArray>
+#include <QString>
+
+namespace Files {
+bool exists(const QString& path);          // also true for a dangling symbolic link
+bool isFolder(const QString& path);        // a real folder, not a link to one
+bool isSymLink(const QString& path);
+QString name(const QString& path);
+QString parent(const QString& path);
+QString child(const QString& folder, const QString& name);
+QString canonical(const QString& path);   // resolves links; for a missing path, its nearest existing parent + rest
+bool samePlace(const QString& a, const QString& b);
+bool isInside(const QString& path, const QString& folder);   // strictly below folder (canonical)
+
+QByteArray read(const QString& path);
+void write(const QString& path, const QByteArray& bytes);     // QSaveFile; type/creator carried over
+void createEmptyFile(const QString& path);                    // fails when it exists (never empties a file)
+void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made
+void createFolders(const QString& path);                      // with parents; fine when it exists
+void copyFile(const QString& source, const QString& target);  // replaces target; never onto itself; links copied as links
+void rename(const QString& path, const QString& newPath);     // fails when newPath exists
+
+// Names the user typed that become paths: refuses "", "/", NUL, "." and "..".
+bool isValidName(const QString& name);
+
+// The extension of a name: the text after the last "."; a name without "." is its own extension.
+QString extension(const QString& name);
+}
+
+// The program's one text equality: without regard to case.
+bool sameText(const QString& a, const QString& b);
