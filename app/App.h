@@ -75,6 +75,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Refreshing the menus: the front window enables the items it answers.
+    void enableFrontWindowMenuItems();
+
     // Opens a page of the product site ("/", "/support.html", ...).
     static void openProductPage(const QString& path);
 };

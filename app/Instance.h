@@ -19,6 +19,15 @@ public:
     }
     static bool hasInstance() { return !slot().isNull(); }
 
+    // Makes the window visible and brings it to the front; returns at once.
+    void Show()
+    {
+        T* window = static_cast<T*>(this);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+
 private:
     static QPointer<T>& slot()
     {

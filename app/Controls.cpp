@@ -1,0 +1,83 @@
+#include "Controls.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
+
+void Canvas::setBackdrop(PicturePtr picture)
+{
+    backdrop_ = std::move(picture);
+    composed_ = backdrop_ ? backdrop_->composed() : QImage();
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    if (composed_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, composed_);
+}
+
+Listbox::Listbox(QWidget* parent, int columns) : QTreeWidget(parent)
+{
+    setColumnCount(columns);
+    for (int c = 1; c < columns; ++c)
+        setColumnHidden(c, true);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setIconSize(QSize(16, 16));
+}
+
+int Listbox::ListIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+}
+
+void Listbox::setListIndex(int row)
+{
+    clearSelection();
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        item->setSelected(true);
+        setCurrentItem(item);
+    }
+}
+
+QString Listbox::cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void Listbox::AddRow(const QString& text)
+{
+    auto* item = new QTreeWidgetItem(this);
+    item->setText(0, text);
+}
+
+void Listbox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && CellClick) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid()) {
+            const QPoint at = event->position().toPoint();
+            if (CellClick(index.row(), index.column(), at.x(), at.y()))
+                return;
+        }
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click is two clicks: the second goes through the same rule as the first.
+    mousePressEvent(event);
+}

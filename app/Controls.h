@@ -1,0 +1,43 @@
+#pragma once
+// The few control kinds that Qt has no widget for as such.
+#include "platform/Picture.h"
+
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+
+// A drawing area with a backdrop picture, drawn at its own size from the top-left corner.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+    void setBackdrop(PicturePtr picture);
+    PicturePtr backdrop() const { return backdrop_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PicturePtr backdrop_;
+    QImage composed_;
+};
+
+// A list with one visible column and hidden columns beyond it, a picture per row, and a
+// cell-click hook that runs before the list's own handling: answering true keeps the click
+// from the list (no selection change).
+class Listbox : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit Listbox(QWidget* parent = nullptr, int columns = 2);
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+
+    int ListIndex() const;                   // selected row, -1 for none
+    void setListIndex(int row);
+    QString cell(int row, int column) const;
+    void AddRow(const QString& text);
+    int LastIndex() const { return topLevelItemCount() - 1; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

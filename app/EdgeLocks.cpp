@@ -1,0 +1,57 @@
+#include "EdgeLocks.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+const char* kDesign = "qbDesignRect";
+const char* kEdges = "qbLockedEdges";
+const char* kParentDesign = "qbParentDesignSize";
+
+class LockFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* parent = static_cast<QWidget*>(watched);
+            for (QObject* child : parent->children()) {
+                auto* control = qobject_cast<QWidget*>(child);
+                if (!control || !control->property(kEdges).isValid())
+                    continue;
+                control->setGeometry(EdgeLocks::place(control->property(kDesign).toRect(),
+                    control->property(kEdges).toInt(), control->property(kParentDesign).toSize(), parent->size()));
+            }
+        }
+        return false;
+    }
+};
+}
+
+QRect EdgeLocks::place(const QRect& design, int edges, const QSize& parentDesign, const QSize& parentNow)
+{
+    const int dw = parentNow.width() - parentDesign.width();
+    const int dh = parentNow.height() - parentDesign.height();
+    QRect r = design;
+    if ((edges & Left) && (edges & Right))
+        r.setWidth(design.width() + dw);
+    else if (edges & Right)
+        r.moveLeft(design.left() + dw);
+    if ((edges & Top) && (edges & Bottom))
+        r.setHeight(design.height() + dh);
+    else if (edges & Bottom)
+        r.moveTop(design.top() + dh);
+    return r;
+}
+
+void EdgeLocks::lock(QWidget* control, int edges, const QSize& parentDesignSize)
+{
+    QWidget* parent = control->parentWidget();
+    control->setProperty(kDesign, control->geometry());
+    control->setProperty(kEdges, edges);
+    control->setProperty(kParentDesign, parentDesignSize);
+    if (parent && !parent->findChild<LockFilter*>(QString(), Qt::FindDirectChildrenOnly))
+        parent->installEventFilter(new LockFilter(parent));
+}

@@ -1,0 +1,43 @@
+// Quillbox X: start-up in its fixed order, the event loop, then the exit path.
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Menu.h"
+#include "app/Pictures.h"
+#include "editor/Main.h"
+
+#include <QTimer>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    App app(argc, argv);   // the run time
+    int status = 0;
+    try {
+        _InitFileTypes();
+        _NewAppInstance();
+        _ApplicationAddMenuHandlers();
+        _MakeDefaultView();
+        Main::instance()->show();
+        // From the loop: the application's open event, then the main window's.
+        QTimer::singleShot(0, &app, [&app] {
+            app.Event_Open();
+            if (Main::hasInstance())
+                Main::instance()->Event_Open();
+        });
+        status = app.exec();
+    } catch (const std::exception& failure) {
+        app.reportUnhandled(QString::fromLocal8Bit(failure.what()));
+        status = 1;
+    } catch (...) {
+        app.reportUnhandled(QStringLiteral("unknown failure"));
+        status = 1;
+    }
+    if (!app.unhandledReports.isEmpty())
+        status = 1;
+    // The exit path: windows, cached pictures, file types and the menu bar go.
+    delete Main::hasInstance() ? Main::instance() : nullptr;
+    Pictures::releaseAll();
+    FileTypes::_Release();
+    Menu::release();
+    return status;
+}

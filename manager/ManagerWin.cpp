@@ -1,0 +1,7 @@
+#include "ManagerWin.h"
+
+ManagerWin::ManagerWin()
+{
+    setObjectName(QStringLiteral("ManagerWin"));
+    setWindowTitle(QStringLiteral("Widget Manager"));
+}

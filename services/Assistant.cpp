@@ -1,0 +1,7 @@
+#include "Assistant.h"
+
+Assistant::Assistant()
+{
+    setObjectName(QStringLiteral("Assistant"));
+    setWindowTitle(QStringLiteral("Setup Assistant"));
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/Instance.h"
+
+#include <QWidget>
+
+// The setup assistant.
+class Assistant : public QWidget, public ImplicitInstance<Assistant> {
+    Q_OBJECT
+public:
+    Assistant();
+};

@@ -1,0 +1,7 @@
+#include "FeedbackWin.h"
+
+FeedbackWin::FeedbackWin()
+{
+    setObjectName(QStringLiteral("FeedbackWin"));
+    setWindowTitle(QStringLiteral("User Feedback"));
+}

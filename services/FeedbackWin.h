@@ -1,0 +1,11 @@
+#pragma once
+#include "app/Instance.h"
+
+#include <QWidget>
+
+// The feedback form.
+class FeedbackWin : public QWidget, public ImplicitInstance<FeedbackWin> {
+    Q_OBJECT
+public:
+    FeedbackWin();
+};

@@ -1,0 +1,7 @@
+#include "HelpWin.h"
+
+HelpWin::HelpWin()
+{
+    setObjectName(QStringLiteral("HelpWin"));
+    setWindowTitle(QStringLiteral("Quillbox X Help"));
+}

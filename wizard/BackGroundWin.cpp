@@ -1,0 +1,7 @@
+#include "BackGroundWin.h"
+
+BackGroundWin::BackGroundWin()
+{
+    setObjectName(QStringLiteral("BackGroundWin"));
+    setWindowTitle(QStringLiteral("Background Maker"));
+}

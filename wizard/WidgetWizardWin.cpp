@@ -1,0 +1,7 @@
+#include "WidgetWizardWin.h"
+
+WidgetWizardWin::WidgetWizardWin()
+{
+    setObjectName(QStringLiteral("WidgetWizardWin"));
+    setWindowTitle(QStringLiteral("Widget Wizard"));
+}
