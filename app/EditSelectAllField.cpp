@@ -1,0 +1,3 @@
+#include "EditSelectAllField.h"
+
+EditSelectAllField::EditSelectAllField(QWidget* parent) : QLineEdit(parent) {}

@@ -1,0 +1,7 @@
+#include "LoadWidgetWindow.h"
+
+LoadWidgetWindow::LoadWidgetWindow()
+{
+    setObjectName(QStringLiteral("LoadWidgetWindow"));
+    setWindowTitle(QStringLiteral("Load Widget"));
+}

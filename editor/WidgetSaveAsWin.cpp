@@ -1,0 +1,7 @@
+#include "WidgetSaveAsWin.h"
+
+WidgetSaveAsWin::WidgetSaveAsWin()
+{
+    setObjectName(QStringLiteral("WidgetSaveAsWin"));
+    setWindowTitle(QStringLiteral("Save As"));
+}
