@@ -1,0 +1,429 @@
+// The recursive folder copy behind loading and saving a widget: a merge into the destination,
+// in the one entry order, that never follows a link, never copies a folder into itself and
+// reports what it could not make.
+#include "TestRegistry.h"
+
+#include "app/Prefs.h"
+#include "platform/Dialogs.h"
+#include "platform/TypeCreator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kMessage = QStringLiteral("Error in CopyEntireFolder");
+
+QString at(const QString& root, const QString& relative)
+{
+    return relative.isEmpty() ? root : root + u'/' + relative;
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Lays out a tree from a list: "name/" is a folder, "name" a file holding tag + its path.
+void lay(const QString& root, const QStringList& entries, const QByteArray& tag)
+{
+    QDir().mkpath(root);
+    for (const QString& entry : entries) {
+        if (entry.endsWith(u'/'))
+            QVERIFY(QDir().mkpath(at(root, entry.chopped(1))));
+        else
+            put(at(root, entry), tag + entry.toUtf8());
+    }
+}
+
+fs::path native(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+void link(const QString& target, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY2(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0,
+             qPrintable(path));
+}
+
+// Every entry of a tree without following links: "D" for a folder, "L:" + target for a link,
+// "F:" + contents for a file.
+QMap<QString, QString> snapshot(const QString& root)
+{
+    QMap<QString, QString> tree;
+    const fs::path base = native(root);
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(base, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const QString relative = QString::fromStdString(it->path().lexically_relative(base).string());
+        const auto status = it->symlink_status();
+        if (fs::is_symlink(status))
+            tree[relative] = QStringLiteral("L:") + QString::fromStdString(fs::read_symlink(it->path()).string());
+        else if (fs::is_directory(status))
+            tree[relative] = QStringLiteral("D");
+        else
+            tree[relative] = QStringLiteral("F:") + QString::fromUtf8(contents(QString::fromStdString(it->path().string())).toHex());
+    }
+    return tree;
+}
+
+bool isLink(const QString& path)
+{
+    return fs::is_symlink(fs::symlink_status(native(path)));
+}
+
+// The copy reports its own failures; the caller always goes on.
+bool copyReturns(const QString& source, const QString& destination)
+{
+    try {
+        Prefs::CopyEntireFolder(source, destination);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class FolderCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesTreeIntoMissingDestination();
+    void emptySourceMakesEmptyDestination();
+    void doesNothingWithoutSourceOrDestination_data();
+    void doesNothingWithoutSourceOrDestination();
+    void mergesIntoExistingDestination();
+    void refusesDestinationInsideSource_data();
+    void refusesDestinationInsideSource();
+    void copiesLinksAsLinks_data();
+    void copiesLinksAsLinks();
+    void replacesLinkWithoutWritingThroughIt();
+    void neverCopiesOntoItselfThroughLinkedFolder();
+    void reportsWhatItCouldNotMake_data();
+    void reportsWhatItCouldNotMake();
+    void reportsUnusableRoots_data();
+    void reportsUnusableRoots();
+    void carriesTypeAndCreator();
+};
+
+void FolderCopyTest::copiesTreeIntoMissingDestination()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    lay(source,
+        {QStringLiteral("Info.plist"), QStringLiteral(".hidden"), QStringLiteral("Clock.html"),
+         QStringLiteral("Images/Icon.png"), QStringLiteral("Images/Deep/Deeper/leaf.txt"),
+         QStringLiteral("Images/Deep/b.txt"), QStringLiteral("Empty/")},
+        "S:");
+    QByteArray large(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 31 + i / 4096);
+    put(at(source, QStringLiteral("Images/Default.png")), large);
+    QVERIFY(QFile::setPermissions(at(source, QStringLiteral("Clock.html")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QString destination = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
+    QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox")));
+    QVERIFY(copyReturns(source, destination));
+
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(snapshot(destination), snapshot(source));
+    QVERIFY(QFileInfo(at(destination, QStringLiteral("Clock.html"))).permissions() & QFile::ExeOwner);
+}
+
+void FolderCopyTest::emptySourceMakesEmptyDestination()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Empty.wdgt"));
+    QVERIFY(QDir().mkpath(source));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+
+    QVERIFY(copyReturns(source, destination));
+    QVERIFY(QFileInfo(destination).isDir());
+    QCOMPARE(snapshot(destination), (QMap<QString, QString>()));
+    QCOMPARE(dialogs.messages, QStringList());
+}
+
+void FolderCopyTest::doesNothingWithoutSourceOrDestination_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("nil source") << QString() << QStringLiteral("Copy");
+    QTest::newRow("missing source") << QStringLiteral("Missing.wdgt") << QStringLiteral("Copy");
+    QTest::newRow("nil destination") << QStringLiteral("Clock.wdgt") << QString();
+}
+
+void FolderCopyTest::doesNothingWithoutSourceOrDestination()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    lay(at(temp.path(), QStringLiteral("Clock.wdgt")), {QStringLiteral("Info.plist")}, "S:");
+    const auto before = snapshot(temp.path());
+
+    QVERIFY(copyReturns(source.isEmpty() ? QString() : at(temp.path(), source),
+                        destination.isEmpty() ? QString() : at(temp.path(), destination)));
+    QCOMPARE(snapshot(temp.path()), before);
+    QCOMPARE(dialogs.messages, QStringList());
+}
+
+void FolderCopyTest::mergesIntoExistingDestination()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Widgets/Clock.wdgt"));
+    lay(source,
+        {QStringLiteral("Info.plist"), QStringLiteral("Images/Icon.png"), QStringLiteral("main.css"),
+         QStringLiteral("New/new.txt")},
+        "S:");
+    lay(destination,
+        {QStringLiteral("Info.plist"), QStringLiteral("Images/Icon.png"), QStringLiteral("Images/Old.png"),
+         QStringLiteral("main.css"), QStringLiteral("Deleted.js"), QStringLiteral("OldFolder/keep.txt")},
+        "D:");
+    // A read-only file of an earlier copy is replaced all the same.
+    QVERIFY(QFile::setPermissions(at(destination, QStringLiteral("main.css")), QFile::ReadOwner | QFile::ReadOther));
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    for (const char* replaced : {"Info.plist", "Images/Icon.png", "main.css", "New/new.txt"})
+        QCOMPARE(contents(at(destination, QString::fromUtf8(replaced))), QByteArray("S:") + replaced);
+    for (const char* kept : {"Images/Old.png", "Deleted.js", "OldFolder/keep.txt"})
+        QCOMPARE(contents(at(destination, QString::fromUtf8(kept))), QByteArray("D:") + kept);
+    QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"Deleted.js", "Images", "Info.plist", "New", "OldFolder", "main.css"}));
+}
+
+void FolderCopyTest::refusesDestinationInsideSource_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("the source itself") << QStringLiteral("Clock.wdgt");
+    QTest::newRow("the source through a link") << QStringLiteral("Alias");
+    QTest::newRow("an existing sub-folder") << QStringLiteral("Clock.wdgt/Images");
+    QTest::newRow("a missing sub-folder") << QStringLiteral("Clock.wdgt/Copy/Deeper");
+    QTest::newRow("a path climbing back in") << QStringLiteral("Other/../Clock.wdgt/Copy");
+    QTest::newRow("a sub-folder through a link") << QStringLiteral("Alias/Copy");
+}
+
+void FolderCopyTest::refusesDestinationInsideSource()
+{
+    QFETCH(QString, destination);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    lay(source, {QStringLiteral("Info.plist"), QStringLiteral("Images/Icon.png"), QStringLiteral("Images/Sub/x.txt")},
+        "S:");
+    QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Other"))));
+    link(source, at(temp.path(), QStringLiteral("Alias")));
+    const auto before = snapshot(source);
+
+    QVERIFY(copyReturns(source, at(temp.path(), destination)));
+    QCOMPARE(dialogs.messages, QStringList{kMessage});
+    QCOMPARE(snapshot(source), before);
+}
+
+void FolderCopyTest::copiesLinksAsLinks_data()
+{
+    QTest::addColumn<QString>("target");   // "@" stands for a folder outside the source
+    QTest::newRow("to a file of the bundle") << QStringLiteral("Info.plist");
+    QTest::newRow("to a folder outside") << QStringLiteral("@");
+    QTest::newRow("dangling") << QStringLiteral("nowhere/missing.js");
+    QTest::newRow("to its own folder") << QStringLiteral("..");
+}
+
+void FolderCopyTest::copiesLinksAsLinks()
+{
+    QFETCH(QString, target);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString outside = at(temp.path(), QStringLiteral("Outside"));
+    lay(outside, {QStringLiteral("big.bin"), QStringLiteral("sub/more.bin")}, "O:");
+    if (target == u'@')
+        target = outside;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    lay(source, {QStringLiteral("Info.plist"), QStringLiteral("Parts/a.js")}, "S:");
+    link(target, at(source, QStringLiteral("Parts/Linked")));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    const QString copied = at(destination, QStringLiteral("Parts/Linked"));
+    QVERIFY(isLink(copied));
+    QCOMPARE(QString::fromStdString(fs::read_symlink(native(copied)).string()), target);
+    QCOMPARE(snapshot(destination), snapshot(source));
+}
+
+void FolderCopyTest::replacesLinkWithoutWritingThroughIt()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString victim = at(temp.path(), QStringLiteral("Elsewhere/victim.txt"));
+    put(victim, "precious");
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    lay(source, {QStringLiteral("Info.plist")}, "S:");
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    link(victim, at(destination, QStringLiteral("Info.plist")));
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(contents(victim), QByteArray("precious"));
+    QVERIFY(!isLink(at(destination, QStringLiteral("Info.plist"))));
+    QCOMPARE(contents(at(destination, QStringLiteral("Info.plist"))), QByteArray("S:Info.plist"));
+}
+
+void FolderCopyTest::neverCopiesOntoItselfThroughLinkedFolder()
+{
+    // The destination's "Images" is a link back into the source: writing through it would copy
+    // every picture onto itself. The link is not a folder the copy made, so that level fails.
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    lay(source, {QStringLiteral("Images/Icon.png"), QStringLiteral("Images/Default.png"), QStringLiteral("z.js")},
+        "S:");
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    link(at(source, QStringLiteral("Images")), at(destination, QStringLiteral("Images")));
+    const auto before = snapshot(source);
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList{kMessage});
+    QCOMPARE(snapshot(source), before);
+    QVERIFY(isLink(at(destination, QStringLiteral("Images"))));
+    QCOMPARE(contents(at(destination, QStringLiteral("z.js"))), QByteArray("S:z.js"));
+}
+
+void FolderCopyTest::reportsWhatItCouldNotMake_data()
+{
+    QTest::addColumn<QStringList>("sourceTree");
+    QTest::addColumn<QStringList>("destinationTree");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("copied");      // destination holds the source's file
+    QTest::addColumn<QStringList>("untouched");   // destination keeps its own file
+    QTest::addColumn<QStringList>("absent");
+
+    // A failed sub-folder ends only its own copy; its folder goes on with the next entry.
+    QTest::newRow("a file where a folder goes")
+        << QStringList{"a.txt", "Sub/x.txt", "z.txt"} << QStringList{"Sub"} << 1 << QStringList{"a.txt", "z.txt"}
+        << QStringList{"Sub"} << QStringList{};
+    QTest::newRow("files where two folders go")
+        << QStringList{"A/x.txt", "b/y.txt", "c.txt"} << QStringList{"A", "b"} << 2 << QStringList{"c.txt"}
+        << QStringList{"A", "b"} << QStringList{};
+    QTest::newRow("a file where a folder goes, deeper")
+        << QStringList{"Images/Icon.png", "Images/Sub/x.png", "Images/z.png", "main.js"} << QStringList{"Images/Sub"}
+        << 1 << QStringList{"Images/Icon.png", "Images/z.png", "main.js"} << QStringList{"Images/Sub"}
+        << QStringList{};
+    // A file that cannot be made ends its folder's copy there, after the entries before it in
+    // the one entry order (a, B, c without regard to case).
+    QTest::newRow("a folder where a file goes")
+        << QStringList{"a.txt", "B.txt", "c.txt"} << QStringList{"B.txt/keep.txt"} << 1 << QStringList{"a.txt"}
+        << QStringList{"B.txt/keep.txt"} << QStringList{"c.txt"};
+    QTest::newRow("a folder where a link goes")
+        << QStringList{"a.txt", "Blink", "c.txt"} << QStringList{"Blink/keep.txt"} << 1 << QStringList{"a.txt"}
+        << QStringList{"Blink/keep.txt"} << QStringList{"c.txt"};
+}
+
+void FolderCopyTest::reportsWhatItCouldNotMake()
+{
+    QFETCH(QStringList, sourceTree);
+    QFETCH(QStringList, destinationTree);
+    QFETCH(int, messages);
+    QFETCH(QStringList, copied);
+    QFETCH(QStringList, untouched);
+    QFETCH(QStringList, absent);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    QStringList files = sourceTree;
+    if (files.removeAll(QStringLiteral("Blink")))
+        link(QStringLiteral("a.txt"), at(source, QStringLiteral("Blink")));
+    lay(source, files, "S:");
+    lay(destination, destinationTree, "D:");
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList(messages, kMessage));
+    for (const QString& path : copied)
+        QCOMPARE(contents(at(destination, path)), "S:" + path.toUtf8());
+    for (const QString& path : untouched)
+        QCOMPARE(contents(at(destination, path)), "D:" + path.toUtf8());
+    for (const QString& path : absent)
+        QVERIFY2(!QFileInfo::exists(at(destination, path)), qPrintable(path));
+}
+
+void FolderCopyTest::reportsUnusableRoots_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("destination's folder missing") << QStringLiteral("Clock.wdgt") << QStringLiteral("Missing/Copy");
+    QTest::newRow("destination is a file") << QStringLiteral("Clock.wdgt") << QStringLiteral("file.txt");
+    QTest::newRow("source is a file") << QStringLiteral("file.txt") << QStringLiteral("Copy");
+}
+
+void FolderCopyTest::reportsUnusableRoots()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    lay(temp.path(), {QStringLiteral("Clock.wdgt/Info.plist"), QStringLiteral("file.txt")}, "S:");
+    const auto before = snapshot(temp.path());
+
+    QVERIFY(copyReturns(at(temp.path(), source), at(temp.path(), destination)));
+    QCOMPARE(dialogs.messages, QStringList{kMessage});
+    QCOMPARE(snapshot(temp.path()), before);
+}
+
+void FolderCopyTest::carriesTypeAndCreator()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    lay(source, {QStringLiteral("Info.plist"), QStringLiteral("Images/Icon.png"), QStringLiteral("plain.txt")}, "S:");
+    lay(destination, {QStringLiteral("Info.plist"), QStringLiteral("plain.txt")}, "D:");
+    TypeCreator::set(at(source, QStringLiteral("Info.plist")), "TEXT", "pled");
+    if (TypeCreator::type(at(source, QStringLiteral("Info.plist"))) != "TEXT")
+        QSKIP("this file system keeps no extended attributes");
+    TypeCreator::set(at(source, QStringLiteral("Images/Icon.png")), "PNGf", "8BIM");
+    TypeCreator::set(at(destination, QStringLiteral("Info.plist")), "XXXX", "YYYY");
+    TypeCreator::set(at(destination, QStringLiteral("plain.txt")), "XXXX", "YYYY");
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    const struct {
+        const char* path;
+        QByteArray type, creator;
+    } expected[] = {{"Info.plist", "TEXT", "pled"}, {"Images/Icon.png", "PNGf", "8BIM"}, {"plain.txt", "", ""}};
+    for (const auto& file : expected) {
+        const QString path = at(destination, QString::fromUtf8(file.path));
+        QCOMPARE(TypeCreator::type(path), file.type);
+        QCOMPARE(TypeCreator::creator(path), file.creator);
+        QCOMPARE(contents(path), QByteArray("S:") + file.path);
+    }
+}
+
+QB_REGISTER_TEST(FolderCopyTest)
+#include "FolderCopyTest.moc"
