@@ -1,7 +1,164 @@
 #include "LoadWidgetWindow.h"
 
+#include "Main.h"
+
+#include "app/Guarded.h"
+#include "platform/Dialogs.h"
+#include "platform/Entries.h"
+#include "platform/Files.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
 LoadWidgetWindow::LoadWidgetWindow()
 {
     setObjectName(QStringLiteral("LoadWidgetWindow"));
     setWindowTitle(QStringLiteral("Load Widget"));
+    setWindowFlag(Qt::Sheet);
+    resize(550, 384);
+    setMinimumSize(64, 64);
+
+    auto* label = new QLabel(QStringLiteral("Choose where to load your widget from (just select and click load)"), this);
+    label->setObjectName(QStringLiteral("StaticText1"));
+    label->setGeometry(20, 2, 510, 20);
+
+    struct Radio {
+        const char* text;
+        QRect rect;
+    };
+    const Radio radios[] = {
+        {"Apple", {20, 26, 64, 20}},
+        {"3rd Party", {106, 26, 85, 20}},
+        {"Sandbox", {206, 26, 80, 20}},
+        {"Developer Examples", {298, 26, 156, 20}},
+        {"Other", {464, 26, 66, 20}},
+    };
+    radios_ = new QButtonGroup(this);
+    radios_->setExclusive(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(radios[i].text), this);
+        radio->setObjectName(QStringLiteral("RadioButtonX"));
+        radio->setProperty("index", i);
+        radio->setGeometry(radios[i].rect);
+        radios_->addButton(radio, i);
+    }
+    // Clicked, not toggled: choosing a location relists it, also when it was already chosen.
+    connect(radios_, &QButtonGroup::idClicked, this, [this](int index) { RadioButtonX_Action(index); });
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListBox1"));
+    list_->setGeometry(20, 58, 510, 286);
+    list_->setColumnCount(2);
+    list_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Path")});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setColumnWidth(0, 510 * 35 / 100);
+    list_->header()->setStretchLastSection(true);
+
+    // Neither button is a default or cancel button: Return and Escape press neither.
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("PushButton2"));
+    cancel->setGeometry(20, 356, 69, 20);
+    cancel->setAutoDefault(false);
+    cancel->setDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+
+    auto* load = new QPushButton(QStringLiteral("Load"), this);
+    load->setObjectName(QStringLiteral("PushButton1"));
+    load->setGeometry(461, 356, 69, 20);
+    load->setAutoDefault(false);
+    load->setDefault(false);
+    connect(load, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    Event_Open();
+}
+
+QRadioButton* LoadWidgetWindow::RadioButtonX(int index) const
+{
+    return qobject_cast<QRadioButton*>(radios_->button(index));
+}
+
+void LoadWidgetWindow::Event_Open()
+{
+    if (QRadioButton* apple = RadioButtonX(Apple))
+        apple->setChecked(true);
+    LoadFolder(Apple);
+}
+
+void LoadWidgetWindow::RadioButtonX_Action(int index) { LoadFolder(index); }
+
+void LoadWidgetWindow::LoadFolder(int n)
+{
+    guarded(QStringLiteral("error in loadfolder in LoadWidgetWindow"), [&] {
+        if (!Main::hasInstance())
+            return;
+        Main* main = Main::instance();
+        if (n == Other) {
+            FileRequest request;
+            request.title = QStringLiteral("Choose the widget to load");
+            const QString chosen = Dialogs::selectFolder(request);
+            if (!chosen.isEmpty())
+                answer(chosen);
+            return;
+        }
+        QString folder;
+        switch (n) {
+        case Apple: folder = main->AppleWidgets; break;
+        case ThirdParty: folder = main->ThirdPartyWidgets; break;
+        case Sandbox: folder = main->SandBoxFolder; break;
+        case DeveloperExamples: folder = main->DevExamples; break;
+        default: return;
+        }
+        // A library that is missing keeps the rows of the previous one.
+        if (folder.isEmpty() || !Files::isFolder(folder))
+            return;
+        list_->clear();
+        QList<QTreeWidgetItem*> rows;
+        for (const QString& path : Entries::paths(folder)) {
+            if (!Files::isFolder(path))
+                continue;
+            rows.append(new QTreeWidgetItem(QStringList{Files::name(path), path}));
+        }
+        list_->addTopLevelItems(rows);
+    });
+}
+
+void LoadWidgetWindow::PushButton1_Action()
+{
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        Dialogs::message(QStringLiteral("Please select the widget to open"));
+        return;
+    }
+    answer(selected.first()->text(1));
+}
+
+void LoadWidgetWindow::PushButton2_Action()
+{
+    if (Main::hasInstance())
+        Main::instance()->NewWidgetItem.clear();
+    answered_ = true;
+    close();
+}
+
+void LoadWidgetWindow::answer(const QString& item)
+{
+    Main::instance()->NewWidgetItem = item;
+    answered_ = true;
+    close();
+}
+
+void LoadWidgetWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed without Load or a chosen folder (close button, Escape): that is Cancel.
+    if (!answered_ && Main::hasInstance())
+        Main::instance()->NewWidgetItem.clear();
+    answered_ = true;
+    event->accept();
 }

@@ -3,9 +3,39 @@
 
 #include <QWidget>
 
-// The load dialog: lists the widgets of one library and leaves the choice in Main's NewWidgetItem.
+class QButtonGroup;
+class QCloseEvent;
+class QRadioButton;
+class QTreeWidget;
+
+// The load dialog: lists the folders of one widget library (or lets the user choose any folder)
+// and leaves the choice in Main's NewWidgetItem. Shown modally within Main; every way out closes
+// it, and a close that is not Load or a chosen folder (Cancel, Escape, the close button) leaves
+// no answer.
 class LoadWidgetWindow : public QWidget, public ImplicitInstance<LoadWidgetWindow> {
     Q_OBJECT
 public:
     LoadWidgetWindow();
+
+    // The locations, by radio button index.
+    enum Location { Apple = 0, ThirdParty = 1, Sandbox = 2, DeveloperExamples = 3, Other = 4 };
+
+    void PushButton1_Action();              // Load
+    void RadioButtonX_Action(int index);
+    void PushButton2_Action();              // Cancel
+    void Event_Open();
+    void LoadFolder(int n);
+
+    // The control array RadioButtonX: member index (0 to 4).
+    QRadioButton* RadioButtonX(int index) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void answer(const QString& item);   // sets NewWidgetItem and closes
+
+    QButtonGroup* radios_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    bool answered_ = false;
 };
