@@ -1,0 +1,79 @@
+#include "platform/ESToolbarButton.h"
+
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace {
+const int kIconSize = 32;
+const int kMinimumWidth = 56;
+}
+
+ESToolbarButton::ESToolbarButton(QWidget* parent)
+    : ESToolbarItem(parent)
+    , button_(new QToolButton(this))
+{
+    button_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button_->setIconSize(QSize(kIconSize, kIconSize));
+    button_->setAutoRaise(true);
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setGeometry(rect());
+    connect(button_, &QToolButton::clicked, this, &ESToolbarButton::Action);
+}
+
+void ESToolbarButton::SetupButton(int index, const PicturePtr& icon, const PicturePtr& mask, const QString& caption,
+    const QString& helpTag)
+{
+    itemIndex = index;
+    icon_ = icon;
+    mask_ = mask;
+    caption_ = caption;
+    helpTag_ = helpTag;
+    const QImage composed = composeWithMask(icon, mask);
+    shown_ = composed.isNull() ? QIcon() : QIcon(QPixmap::fromImage(composed));
+    button_->setIcon(shown_);
+    button_->setText(caption);
+    button_->setToolTip(helpTag);
+    setToolTip(helpTag);
+}
+
+int ESToolbarButton::preferredWidth() const
+{
+    return std::max(kMinimumWidth, button_->sizeHint().width());
+}
+
+void ESToolbarButton::click()
+{
+    // QAbstractButton::click does nothing while the button is disabled, as a mouse click would.
+    button_->click();
+}
+
+void ESToolbarButton::resizeEvent(QResizeEvent* event)
+{
+    ESToolbarItem::resizeEvent(event);
+    button_->setGeometry(QRect(QPoint(0, 0), event->size()));
+}
+
+QImage ESToolbarButton::composeWithMask(const PicturePtr& icon, const PicturePtr& mask)
+{
+    if (!icon || icon->image.isNull())
+        return {};
+    QImage out = icon->image.convertToFormat(QImage::Format_ARGB32);
+    if (!mask || mask->image.isNull())
+        return out;
+    QImage m = mask->image.convertToFormat(QImage::Format_ARGB32);
+    if (m.size() != out.size())
+        m = m.scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* maskPixels = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            // Black is opaque, white transparent; a transparent mask pixel counts as white.
+            const QRgb mp = maskPixels[x];
+            const int opacity = (255 - qGray(mp)) * qAlpha(mp) / 255;
+            const QRgb p = pixels[x];
+            pixels[x] = qRgba(qRed(p), qGreen(p), qBlue(p), qAlpha(p) * opacity / 255);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,6 @@
+#include "platform/ESToolbarFlexibleSpace.h"
+
+ESToolbarFlexibleSpace::ESToolbarFlexibleSpace(QWidget* parent)
+    : ESToolbarItem(parent)
+{
+}

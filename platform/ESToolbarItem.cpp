@@ -1,0 +1,6 @@
+#include "platform/ESToolbarItem.h"
+
+ESToolbarItem::ESToolbarItem(QWidget* parent)
+    : QWidget(parent)
+{
+}
