@@ -1,14 +1,437 @@
+// The file column of the main window: the folder pop-up and the file list of the working copy,
+// opening an entry, adding and deleting files and folders, and saving the open file.
 #include "Main.h"
 
-#include <QImage>
+#include "SyntaxColorField.h"
+#include "WidgetSaveAsWin.h"
 
-void Main::FolderPop_Change() {}
-void Main::UpBevel_Action() {}
-QImage Main::addIconToFile(const QString&) { return {}; }
-bool Main::FileBox_CellClick(int, int, int, int) { return false; }
-void Main::BevelButton1_Action() {}
-void Main::BevelButton2_Action() {}
-void Main::BevelButton3_Action() {}
-void Main::DeleteButton_Action() {}
-void Main::SaveFileButton_Action() {}
-bool Main::Editfield1_KeyDown(const QString&) { return false; }
+#include "app/Controls.h"
+#include "app/Guarded.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "platform/Places.h"
+#include "platform/SystemInfo.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace {
+
+const QString kRootFolder = QStringLiteral("Root Folder");
+
+// Facts about the editor's text that the text widget cannot keep: the encoding its file had
+// (UTF-8, or bytes taken one by one as Latin-1 when they are not valid UTF-8) and the file's
+// line end. They live on the editor widget as dynamic properties, beside the text they describe.
+const char* const kLatin1Property = "quillboxFileLatin1";
+const char* const kLineEndProperty = "quillboxFileLineEnd";
+
+template <class T>
+T* need(const Main* main, const char* name)
+{
+    T* control = main->control<T>(name);
+    if (!control)
+        throw NilObjectFailure(QString::fromLatin1(name));
+    return control;
+}
+
+// Text read from a file: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is kept as a
+// character, so that it is written back), else each byte as one Latin-1 character.
+QString decodeText(const QByteArray& bytes, bool* latin1)
+{
+    QStringDecoder utf8(QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        *latin1 = false;
+        return text;
+    }
+    *latin1 = true;
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray encodeText(const QString& text, bool latin1)
+{
+    if (latin1) {
+        // Characters typed beyond Latin-1 cannot be written byte for byte: the text is then
+        // written as UTF-8 rather than losing them.
+        bool fits = true;
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) {
+                fits = false;
+                break;
+            }
+        if (fits)
+            return text.toLatin1();
+    }
+    QStringEncoder utf8(QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return utf8.encode(text);
+}
+
+// The first line end of a text: CRLF, CR or LF; empty when it holds none.
+QString firstLineEnd(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r'))
+            return (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? QStringLiteral("\r\n")
+                                                                            : QStringLiteral("\r");
+        if (text[i] == QLatin1Char('\n'))
+            return QStringLiteral("\n");
+    }
+    return {};
+}
+
+bool endsInLineEnd(const QString& text)
+{
+    return text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+}
+
+// The field's text with the file's own line ends. A field that keeps them itself says so by
+// offering setFileText/fileText; a plain text field gives "\n" for every paragraph break.
+template <class Field>
+void putFileText(Field* field, const QString& text)
+{
+    field->setProperty(kLineEndProperty, firstLineEnd(text));
+    if constexpr (requires { field->setFileText(text); }) {
+        field->setFileText(text);
+    } else {
+        field->setPlainText(text);
+    }
+}
+
+template <class Field>
+QString takeFileText(Field* field)
+{
+    if constexpr (requires { field->fileText(); }) {
+        return field->fileText();
+    } else {
+        // The raw text keeps non-breaking spaces; paragraph breaks become the file's line end.
+        QString text = field->document()->toRawText();
+        QString lineEnd = field->property(kLineEndProperty).toString();
+        if (lineEnd.isEmpty())
+            lineEnd = QStringLiteral("\n");
+        QString out;
+        out.reserve(text.size() + text.size() / 16);
+        for (const QChar c : text) {
+            if (c == QChar::ParagraphSeparator || c == QLatin1Char('\n'))
+                out += lineEnd;
+            else
+                out += c;
+        }
+        return out;
+    }
+}
+
+// The icons of the list, composed once per kind of entry: folders, and files by extension.
+QString iconKind(const QString& path)
+{
+    if (Files::isFolder(path))
+        return QStringLiteral("folder");
+    if (Files::isSymLink(path))
+        return QStringLiteral("link");
+    const QString name = Files::name(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringLiteral("file") : QStringLiteral("file.") + name.mid(dot + 1).toLower();
+}
+
+QHash<QString, QImage>& iconCache()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+QImage composeIcon(const QString& path)
+{
+    const QImage icon = SystemInfo::iconImage(path, 16);
+    const QImage mask = SystemInfo::iconMask(path, 16);
+    PicturePtr picture = Picture::make(16, 16);
+    {
+        QPainter painter(&picture->image);
+        painter.drawImage(0, 0, icon);
+    }
+    if (!mask.isNull()) {
+        picture->mask = QImage(16, 16, QImage::Format_ARGB32);
+        picture->mask.fill(Qt::white);
+        QPainter painter(&picture->mask);
+        painter.drawImage(0, 0, mask);
+    }
+    return picture->composed();
+}
+
+// The keyword set a file's extension chooses; 0 when it chooses none.
+int keywordSetFor(const QString& name)
+{
+    const QString extension = Files::extension(name);
+    if (sameText(extension, QStringLiteral("js")))
+        return 1;
+    if (sameText(extension, QStringLiteral("css")))
+        return 2;
+    if (sameText(extension, QStringLiteral("html")) || sameText(extension, QStringLiteral("htm"))
+        || sameText(extension, QStringLiteral("php")))
+        return 3;
+    return 0;
+}
+
+// The folder that the pop-up's selected row names: the working copy's root for "Root Folder",
+// else the root's entry of that name.
+QString shownFolder(const Main* main)
+{
+    if (main->Widget.isEmpty())
+        throw NilObjectFailure(QStringLiteral("no widget loaded"));
+    const QString text = need<QComboBox>(main, "FolderPop")->currentText();
+    if (sameText(text, kRootFolder))
+        return main->Widget;
+    return Files::child(main->Widget, text);
+}
+
+// Asks for a name with the name prompt; empty when the prompt gave none.
+QString askName(Main* main, const QString& title, const QString& label)
+{
+    main->NewWidgetName.clear();
+    WidgetSaveAsWin* prompt = WidgetSaveAsWin::instance();
+    prompt->setWindowTitle(title);
+    auto* text = prompt->findChild<QLabel*>(QStringLiteral("StaticText1"));
+    if (!text)
+        throw NilObjectFailure(QStringLiteral("StaticText1"));
+    text->setText(label);
+    Modal::run(prompt, main);
+    return main->NewWidgetName;
+}
+
+} // namespace
+
+// Selects a row of the folder pop-up and lists its folder once.
+static void showFolderRow(Main* main, int row)
+{
+    auto* pop = need<QComboBox>(main, "FolderPop");
+    if (pop->currentIndex() != row) {
+        const QSignalBlocker quiet(pop);
+        pop->setCurrentIndex(row);
+    }
+    main->FolderPop_Change();
+}
+
+void Main::FolderPop_Change()
+{
+    // A refill of the pop-up passes through "no row" and through a row added before the
+    // working copy is set: only a chosen row of a loaded widget is listed.
+    auto* pop = control<QComboBox>("FolderPop");
+    if (!pop || pop->currentIndex() < 0 || Widget.isEmpty())
+        return;
+    reloadFilePop();
+    if (auto* filePop = control<QComboBox>("FilePop"); filePop && filePop->count() > 0)
+        filePop->setCurrentIndex(0);
+}
+
+void Main::UpBevel_Action()
+{
+    showFolderRow(this, 0);
+}
+
+QImage Main::addIconToFile(const QString& f)
+{
+    const QString kind = iconKind(f);
+    QHash<QString, QImage>& cache = iconCache();
+    auto found = cache.constFind(kind);
+    if (found != cache.constEnd())
+        return found.value();
+    QImage icon = composeIcon(f);
+    cache.insert(kind, icon);
+    return icon;
+}
+
+bool Main::FileBox_CellClick(int row, int, int, int)
+{
+    bool handled = false;
+    guarded(QStringLiteral("Error in FilePop"), [&] {
+        auto* box = need<Listbox>(this, "FileBox");
+        const QString path = box->cell(row, 1);
+        if (path.isEmpty() || !Files::exists(path))
+            return;
+
+        // The first click on a row only selects it.
+        if (row != box->ListIndex()) {
+            box->setListIndex(row);
+            handled = true;
+            return;
+        }
+
+        SelectedANewFile = true;
+        const QString name = box->cell(row, 0);
+        if (Files::isFolder(path)) {
+            auto* pop = need<QComboBox>(this, "FolderPop");
+            int match = -1;
+            for (int i = 0; i < pop->count(); ++i)
+                if (sameText(pop->itemData(i).toString(), name)) {
+                    match = i;
+                    break;
+                }
+            if (match < 0)
+                return;   // a folder below the first level is not opened
+            showFolderRow(this, match);
+        } else if (SystemInfo::isPictureFile(path)) {
+            PicturePtr picture = Png::open(path);
+            need<Canvas>(this, "Canvas1")->setBackdrop(picture);
+            need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(1);
+        } else {
+            // The file is read before anything changes: a file that cannot be read leaves the
+            // name field on the file whose text the editor holds.
+            const QByteArray bytes = Files::read(path);
+            auto* editor = need<SyntaxColorField>(this, "Editfield1");
+            auto* fileName = need<QLineEdit>(this, "FileNameText");
+            need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(0);
+            fileName->setText(name);
+            if (const int kind = keywordSetFor(name); kind != 0)
+                SetSyntaxWords(kind);
+            bool latin1 = false;
+            const QString text = decodeText(bytes, &latin1);
+            editor->setProperty(kLatin1Property, latin1);
+            putFileText(editor, text);
+            editor->update();
+            SelectedANewFile = false;
+        }
+        need<QLabel>(this, "RememberText")->hide();
+    });
+    return handled;
+}
+
+void Main::BevelButton1_Action()
+{
+    guarded(QStringLiteral("Error in createfolder"), [&] {
+        const QString name = askName(this, QStringLiteral("Add a folder"), QStringLiteral("Enter the folder name"));
+        if (name.isEmpty())
+            return;
+        if (!Files::isValidName(name)) {
+            Dialogs::message(QStringLiteral("Error in createfolder"));
+            return;
+        }
+        if (Widget.isEmpty())
+            throw NilObjectFailure(QStringLiteral("no widget loaded"));
+        Files::createFolder(Files::child(Widget, name));
+        LoadWidgetFolders(Widget);
+        showFolderRow(this, 0);
+    });
+}
+
+void Main::BevelButton3_Action()
+{
+    guarded(QStringLiteral("Error in createfolder"), [&] {
+        QString destination;
+        const bool loaded = !Widget.isEmpty();
+        if (loaded)
+            destination = shownFolder(this);
+        const QString name = askName(this, QStringLiteral("Add a blank file"),
+            QStringLiteral("Enter the name for the new file"));
+        if (name.isEmpty())
+            return;
+        if (!Files::isValidName(name)) {
+            Dialogs::message(QStringLiteral("Error in createfolder"));
+            return;
+        }
+        if (!loaded)
+            throw NilObjectFailure(QStringLiteral("no widget loaded"));
+        Files::createEmptyFile(Files::child(destination, name));
+        reloadFilePop();
+    });
+}
+
+void Main::BevelButton2_Action()
+{
+    guarded(QStringLiteral("Error in addfile"), [&] {
+        if (Widget.isEmpty())
+            return;
+        const QString destination = shownFolder(this);
+        if (!Files::isFolder(destination))
+            return;
+        FileRequest request;
+        request.title = QStringLiteral("Add a file");
+        request.prompt = QStringLiteral("Select the file to Add");
+        request.startFolder = destination;
+        const QString chosen = Dialogs::openFile(request);
+        if (!chosen.isEmpty())
+            Files::copyFile(chosen, Files::child(destination, Files::name(chosen)));
+        reloadFilePop();
+    });
+}
+
+void Main::DeleteButton_Action()
+{
+    guarded(QStringLiteral("Error in DeleteButton"), [&] {
+        auto* box = need<Listbox>(this, "FileBox");
+        const int row = box->ListIndex();
+        if (row < 0)
+            return;
+        const QString path = box->cell(row, 1);
+        if (path.isEmpty() || !Files::exists(path)) {
+            Dialogs::message(QStringLiteral("The file or folder does not exist"));
+            return;
+        }
+        const QString kind = Files::isFolder(path) ? QStringLiteral("folder") : QStringLiteral("file");
+        ConfirmRequest request;
+        request.message = QStringLiteral("Are you sure that you want to delete this ") + kind + QStringLiteral(" ?");
+        request.explanation = QStringLiteral("If you are not sure then hit cancel.");
+        request.actionCaption = QStringLiteral("Delete");
+        request.caution = true;
+        if (!Dialogs::confirm(request))
+            return;
+        // Into the Trash or nowhere: a failed move throws and deletes nothing.
+        Places::moveToTrash(path);
+        reloadFilePop();
+    });
+}
+
+void Main::SaveFileButton_Action()
+{
+    guarded(QStringLiteral("Error in save file button"), [&] {
+        const QString folder = shownFolder(this);
+        const QString name = need<QLineEdit>(this, "FileNameText")->text();
+        if (!name.isEmpty()) {
+            if (!Files::isValidName(name)) {
+                Dialogs::message(QStringLiteral("unable to save file"));
+            } else {
+                auto* editor = need<SyntaxColorField>(this, "Editfield1");
+                QString text = takeFileText(editor);
+                if (!endsInLineEnd(text)) {
+                    QString lineEnd = firstLineEnd(text);
+                    if (lineEnd.isEmpty())
+                        lineEnd = editor->property(kLineEndProperty).toString();
+                    text += lineEnd.isEmpty() ? QStringLiteral("\n") : lineEnd;
+                }
+                const QByteArray bytes = encodeText(text, editor->property(kLatin1Property).toBool());
+                bool written = true;
+                try {
+                    // Atomic: the old file stays as it was unless the whole new content is in
+                    // place; its type and creator codes are carried over.
+                    Files::write(Files::child(folder, name), bytes);
+                } catch (const PlatformFailure& failure) {
+                    qWarning("save file: %s", failure.what());
+                    written = false;
+                }
+                if (written)
+                    need<QLabel>(this, "RememberText")->hide();
+                else
+                    Dialogs::message(QStringLiteral("unable to save file"));
+            }
+        }
+        reloadFilePop();
+    });
+}
+
+bool Main::Editfield1_KeyDown(const QString&)
+{
+    if (auto* remember = control<QLabel>("RememberText"))
+        remember->show();
+    return false;
+}
