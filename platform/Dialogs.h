@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 #include <deque>
 #include <optional>
@@ -22,7 +24,8 @@ struct FileRequest {
     QString prompt;
     QString startFolder;
     QString defaultName;   // save dialog only
-    QString fileType;      // a named file type ("image/png"); empty for any file
+    QString fileType;      // a named file type ("image/png"), or a name filter ("Pictures (*.png)");
+                           // empty, or a name no type has, for any file
 };
 
 class DialogBackend {
@@ -47,6 +50,9 @@ std::optional<QColor> pickColor(const QColor& initial, const QString& prompt = {
 // The backend in use; nullptr restores the real dialogs.
 void setBackend(DialogBackend* backend);
 DialogBackend* backend();
+
+// The file dialog's name filter for FileRequest::fileType; "" for any file.
+QString nameFilter(const QString& fileType);
 }
 
 // Test double: records what is shown, answers from a queue (in order of asking). With the
@@ -59,6 +65,7 @@ public:
     QStringList messages;          // every message box text, in order
     QList<ConfirmRequest> confirms;
     QList<FileRequest> fileRequests; // open, save and folder requests, in order
+    QList<QPair<QColor, QString>> colorRequests; // starting colour and prompt of each colour pick
     std::deque<QVariant> answers;   // bool for confirm, QString for files, QColor (or invalid) for colours
 
     void message(const QString& text) override;

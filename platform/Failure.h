@@ -6,7 +6,15 @@
 
 class PlatformFailure : public std::runtime_error {
 public:
-    explicit PlatformFailure(const QString& what) : std::runtime_error(what.toStdString()) {}
+    // code: the system's error number where there is one (errno), else 0.
+    explicit PlatformFailure(const QString& what, int code = 0)
+        : std::runtime_error(what.toStdString()), code_(code) {}
+
+    QString text() const { return QString::fromStdString(what()); }
+    int code() const { return code_; }
+
+private:
+    int code_ = 0;
 };
 
 // The platform's missing-object error: a call made on something that is not there.

@@ -1,8 +1,10 @@
 #pragma once
 // File operations. Every one throws PlatformFailure on failure (a folder not made, a short
-// write, a failed close or rename). Whole-file writes are atomic and keep type/creator codes.
-// Nothing here follows symbolic links when copying or moving.
+// write, a failed close or rename); the failure's code() is the system's error number where
+// there is one. Whole-file writes are atomic and keep type/creator codes. Nothing here follows
+// symbolic links when copying or moving.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace Files {
@@ -10,11 +12,12 @@ bool exists(const QString& path);          // also true for a dangling symbolic 
 bool isFolder(const QString& path);        // a real folder, not a link to one
 bool isSymLink(const QString& path);
 QString name(const QString& path);
-QString parent(const QString& path);
+QString parent(const QString& path);       // "" for "/"
 QString child(const QString& folder, const QString& name);
 QString canonical(const QString& path);   // resolves links; for a missing path, its nearest existing parent + rest
 bool samePlace(const QString& a, const QString& b);
 bool isInside(const QString& path, const QString& folder);   // strictly below folder (canonical)
+QDateTime modified(const QString& path);   // local time; invalid when the entry is missing
 
 QByteArray read(const QString& path);
 void write(const QString& path, const QByteArray& bytes);     // QSaveFile; type/creator carried over
@@ -22,7 +25,9 @@ void createEmptyFile(const QString& path);                    // fails when it e
 void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made
 void createFolders(const QString& path);                      // with parents; fine when it exists
 void copyFile(const QString& source, const QString& target);  // replaces target; never onto itself; links copied as links
-void rename(const QString& path, const QString& newPath);     // fails when newPath exists
+// A file, link or whole folder copied to target, which must not exist; never into itself.
+void copyItem(const QString& source, const QString& target);
+void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
 
 // Names the user typed that become paths: refuses "", "/", NUL, "." and "..".
 bool isValidName(const QString& name);

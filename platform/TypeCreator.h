@@ -1,12 +1,17 @@
 #pragma once
 // Mac file type and creator codes, kept in the extended attributes user.mac.type and
 // user.mac.creator where the file system has them; skipped silently where it has not.
+// Symbolic links are never followed: a link carries no codes of its own.
 #include <QByteArray>
 #include <QString>
 
 namespace TypeCreator {
 QByteArray type(const QString& path);      // empty when none
 QByteArray creator(const QString& path);
+// Sets the codes given; an empty code is left as it is. Throws on a failure other than a
+// file system without extended attributes.
 void set(const QString& path, const QByteArray& type, const QByteArray& creator);
 void copy(const QString& from, const QString& to);   // both codes, when present
+// The codes of from onto an open file (a QSaveFile before its commit, a new copy).
+void copyToDescriptor(const QString& from, int fd);
 }

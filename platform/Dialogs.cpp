@@ -1,0 +1,227 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtGlobal>
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString caption(const FileRequest& request)
+{
+    return request.title.isEmpty() ? request.prompt : request.title;
+}
+
+// The real dialogs of the desktop.
+class QtDialogs final : public DialogBackend {
+public:
+    void message(const QString& text) override
+    {
+        QMessageBox box(dialogParent());
+        box.setIcon(QMessageBox::NoIcon);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    }
+
+    bool confirm(const ConfirmRequest& request) override
+    {
+        QMessageBox box(dialogParent());
+        box.setIcon(request.caution ? QMessageBox::Warning : QMessageBox::Question);
+        box.setText(request.message);
+        box.setInformativeText(request.explanation);
+        QPushButton* action = box.addButton(request.actionCaption.isEmpty() ? QStringLiteral("OK") : request.actionCaption,
+                                            QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(action);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == action;
+    }
+
+    QString openFile(const FileRequest& request) override
+    {
+        return QFileDialog::getOpenFileName(dialogParent(), caption(request), request.startFolder,
+                                            Dialogs::nameFilter(request.fileType));
+    }
+
+    QString saveFile(const FileRequest& request) override
+    {
+        QFileDialog dialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.prompt.isEmpty() && !request.title.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, request.prompt);
+        if (!request.defaultName.isEmpty())
+            dialog.selectFile(request.defaultName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString selectFolder(const FileRequest& request) override
+    {
+        return QFileDialog::getExistingDirectory(dialogParent(), caption(request), request.startFolder);
+    }
+
+    std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) override
+    {
+        const QColor chosen = QColorDialog::getColor(initial, dialogParent(), prompt);
+        if (!chosen.isValid())   // Cancel answers an invalid colour
+            return std::nullopt;
+        return chosen;
+    }
+};
+
+QtDialogs& realDialogs()
+{
+    static QtDialogs dialogs;
+    return dialogs;
+}
+
+DialogBackend*& installed()
+{
+    static DialogBackend* backend = nullptr;
+    return backend;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+void message(const QString& text)
+{
+    backend()->message(text);
+}
+
+bool confirm(const ConfirmRequest& request)
+{
+    return backend()->confirm(request);
+}
+
+QString openFile(const FileRequest& request)
+{
+    return backend()->openFile(request);
+}
+
+QString saveFile(const FileRequest& request)
+{
+    return backend()->saveFile(request);
+}
+
+QString selectFolder(const FileRequest& request)
+{
+    return backend()->selectFolder(request);
+}
+
+std::optional<QColor> pickColor(const QColor& initial, const QString& prompt)
+{
+    return backend()->pickColor(initial, prompt);
+}
+
+void setBackend(DialogBackend* backend)
+{
+    installed() = backend;
+}
+
+DialogBackend* backend()
+{
+    DialogBackend* current = installed();
+    return current ? current : &realDialogs();
+}
+
+QString nameFilter(const QString& fileType)
+{
+    if (fileType.contains(QLatin1Char('(')))
+        return fileType;   // already a name filter
+    struct Named {
+        const char* name;
+        const char* patterns;
+    };
+    static const Named named[] = {
+        {"image/jpeg", "*.jfif *.jpe *.jpeg *.jpg"},
+        {"image/gif", "*.gif"},
+        {"image/png", "*.png"},
+        {"image/tiff", "*.jfx *.tif *.tiff"},
+        {"CSS", "*.css"},
+    };
+    for (const Named& entry : named) {
+        if (QString::compare(fileType, QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1 (%2)").arg(QLatin1String(entry.name), QLatin1String(entry.patterns));
+    }
+    return {};   // "anytype", "special/folder", "" and names no type has: any file
+}
+
+} // namespace Dialogs
+
+ScriptedDialogs::ScriptedDialogs()
+    : previous_(installed())
+{
+    Dialogs::setBackend(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (installed() == this)
+        Dialogs::setBackend(previous_);
+}
+
+QVariant ScriptedDialogs::next()
+{
+    if (answers.empty())
+        return {};
+    QVariant answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::message(const QString& text)
+{
+    messages.append(text);
+}
+
+bool ScriptedDialogs::confirm(const ConfirmRequest& request)
+{
+    confirms.append(request);
+    const QVariant answer = next();
+    if (answer.isValid() && answer.typeId() != QMetaType::Bool)
+        qWarning("ScriptedDialogs: a confirmation was answered with a %s", answer.typeName());
+    return answer.isValid() && answer.toBool();
+}
+
+QString ScriptedDialogs::openFile(const FileRequest& request)
+{
+    fileRequests.append(request);
+    return next().toString();
+}
+
+QString ScriptedDialogs::saveFile(const FileRequest& request)
+{
+    fileRequests.append(request);
+    return next().toString();
+}
+
+QString ScriptedDialogs::selectFolder(const FileRequest& request)
+{
+    fileRequests.append(request);
+    return next().toString();
+}
+
+std::optional<QColor> ScriptedDialogs::pickColor(const QColor& initial, const QString& prompt)
+{
+    colorRequests.append({initial, prompt});
+    const QVariant answer = next();
+    if (!answer.isValid())
+        return std::nullopt;
+    const QColor colour = answer.value<QColor>();
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The HTTP form post: one HTTP/1.0 POST of form fields (application/x-www-form-urlencoded) to
+// an address, sent without waiting; the reply comes back later, on the interface thread, as one
+// PageReceived (any reply with a status line, whatever the status) or one Error (no connection,
+// no reply within 30 s, a reply over 1 MiB, or an answer that is no HTTP reply).
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QAbstractSocket;
+class QTimer;
+
+// A form: its fields in the order they go on the wire.
+using FormFields = QList<QPair<QString, QString>>;
+
+// The header lines of a reply, in the reply's order.
+struct InternetHeaders {
+    QList<QPair<QString, QString>> lines;
+    QString value(const QString& name) const;   // the first line of that name (case ignored); "" when none
+    bool contains(const QString& name) const;
+    int count() const { return int(lines.size()); }
+};
+
+class HttpPost : public QObject {
+    Q_OBJECT
+public:
+    // Error codes (the callers show one message whatever the code).
+    enum ErrorCode {
+        ConnectionLost = 102,       // refused, reset, or closed before the reply was complete
+        HostNotFound = 103,
+        InvalidAddress = 107,       // not an http or https address with a host
+        TimedOut = 110,
+        ReplyTooLarge = 111,
+        NotHttp = 112,              // the server's answer has no HTTP status line
+        SecureConnectionFailed = 113,
+    };
+
+    static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qint64 MaxReplyBytes = qint64(1) << 20;
+
+    explicit HttpPost(QObject* parent = nullptr);
+    ~HttpPost() override;
+
+    // Keeps the form's encoding as the body of the next post.
+    void SetFormData(const FormFields& fields);
+    // Sends the post and returns at once; an earlier request still open is closed first and
+    // gives no event.
+    void Post(const QString& url);
+
+    bool isOpen() const { return socket_ != nullptr; }
+    void close();                        // drops an open request without an event
+    void setTimeout(int milliseconds);   // tests; 30 s by default
+    QByteArray body() const { return body_; }
+
+    // The form encoding: "key=value" pairs joined by "&", each text escaped (EscapeFormText).
+    static QString EncodeFormData(const FormFields& fields);
+    // "%&=,/\][{}`~-_()*^$#!+", CR and LF become "%" and two hexadecimal digits, blanks "+";
+    // every other character passes unchanged.
+    static QString EscapeFormText(const QString& text);
+    // The whole request as it goes on the wire.
+    static QByteArray request(const QString& url, const QByteArray& body);
+
+signals:
+    void PageReceived(const QString& url, int status, const InternetHeaders& headers, const QString& content);
+    void Error(int code);
+
+private:
+    void onConnected();
+    void onReadyRead();
+    void onSocketError();
+    void finishAtClose();
+    bool tryComplete(bool atClose);
+    void fail(int code);
+    void teardown();
+
+    QByteArray body_;
+    QString url_;
+    QAbstractSocket* socket_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QByteArray reply_;
+    int timeoutMs_ = DefaultTimeoutMs;
+    quint64 generation_ = 0;
+};
+
+// The maker's web server: a build setting; tests point it at a loopback server.
+namespace Server {
+QString address();                                 // scheme and host (and port), no "/" at the end
+void setAddressForTests(const QString& address);   // "" restores the build setting
+QString url(const QString& path);                  // address() + path, e.g. "/ver/update.php"
+}

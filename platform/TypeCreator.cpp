@@ -1,0 +1,109 @@
+#include "platform/TypeCreator.h"
+
+#include "platform/Failure.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+const char* const TypeAttribute = "user.mac.type";
+const char* const CreatorAttribute = "user.mac.creator";
+
+// Errors that mean "this file system (or this kind of file) keeps no such attributes".
+bool unsupported(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENODATA;
+}
+
+bool isLink(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QByteArray readAttribute(const QString& path, const char* name)
+{
+    const QByteArray native = QFile::encodeName(path);
+    char buffer[256];
+    const ssize_t size = ::lgetxattr(native.constData(), name, buffer, sizeof buffer);
+    if (size < 0) {
+        const int error = errno;
+        if (unsupported(error) || error == ENOENT || error == ERANGE)
+            return {};
+        throw PlatformFailure(QStringLiteral("Could not read the attribute %1 of \"%2\": %3")
+                                  .arg(QLatin1String(name), path, QString::fromLocal8Bit(std::strerror(error))),
+                              error);
+    }
+    return QByteArray(buffer, int(size));
+}
+
+void writeAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    if (value.isEmpty())
+        return;
+    const QByteArray native = QFile::encodeName(path);
+    if (isLink(native))
+        return;   // user attributes cannot be set on a link itself
+    if (::lsetxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) != 0) {
+        const int error = errno;
+        if (unsupported(error))
+            return;
+        throw PlatformFailure(QStringLiteral("Could not set the attribute %1 of \"%2\": %3")
+                                  .arg(QLatin1String(name), path, QString::fromLocal8Bit(std::strerror(error))),
+                              error);
+    }
+}
+
+void writeDescriptorAttribute(int fd, const char* name, const QByteArray& value)
+{
+    if (value.isEmpty())
+        return;
+    if (::fsetxattr(fd, name, value.constData(), size_t(value.size()), 0) != 0) {
+        const int error = errno;
+        if (unsupported(error))
+            return;
+        throw PlatformFailure(QStringLiteral("Could not set the attribute %1: %2")
+                                  .arg(QLatin1String(name), QString::fromLocal8Bit(std::strerror(error))),
+                              error);
+    }
+}
+
+} // namespace
+
+namespace TypeCreator {
+
+QByteArray type(const QString& path)
+{
+    return readAttribute(path, TypeAttribute);
+}
+
+QByteArray creator(const QString& path)
+{
+    return readAttribute(path, CreatorAttribute);
+}
+
+void set(const QString& path, const QByteArray& typeCode, const QByteArray& creatorCode)
+{
+    writeAttribute(path, TypeAttribute, typeCode);
+    writeAttribute(path, CreatorAttribute, creatorCode);
+}
+
+void copy(const QString& from, const QString& to)
+{
+    set(to, type(from), creator(from));
+}
+
+void copyToDescriptor(const QString& from, int fd)
+{
+    if (fd < 0)
+        return;
+    writeDescriptorAttribute(fd, TypeAttribute, type(from));
+    writeDescriptorAttribute(fd, CreatorAttribute, creator(from));
+}
+
+} // namespace TypeCreator

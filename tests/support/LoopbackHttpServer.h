@@ -1,0 +1,54 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for tests: it records every request as raw bytes and answers
+// each with the canned reply, then closes the connection (as an HTTP/1.0 server does).
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackHttpServer(QObject* parent = nullptr);   // listens on a free port
+    ~LoopbackHttpServer() override;
+
+    quint16 port() const;
+    QString address() const;                 // "http://127.0.0.1:PORT"
+    QString url(const QString& path) const;  // address() + path
+
+    // The answer to every request: a status line, Content-Length and the given headers, the body.
+    void setReply(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers = {});
+    void setRawReply(const QByteArray& bytes);   // sent exactly as given
+    void setSilent(bool silent);                 // records the request but never answers
+    void setCloseWithoutReply(bool close);       // closes the connection without a byte
+
+    // What arrived: each complete request, raw.
+    QList<QByteArray> requests;
+    int connections = 0;
+    QByteArray lastRequest() const { return requests.isEmpty() ? QByteArray() : requests.last(); }
+    QByteArray lastRequestLine() const;          // "POST /path HTTP/1.0"
+    QByteArray lastBody() const;
+    QByteArray lastHeader(const QByteArray& name) const;   // "" when absent
+    QList<QByteArray> lastHeaderLines() const;   // "Name: value", in order
+
+    // Waits (running the event loop) until count requests have arrived.
+    bool waitForRequests(int count = 1, int timeoutMs = 5000);
+
+    static QByteArray reasonPhrase(int status);
+
+signals:
+    void requestReceived(const QByteArray& request);
+
+private:
+    void onConnection();
+    void onData(QTcpSocket* socket);
+
+    QTcpServer* server_;
+    QByteArray reply_;
+    bool silent_ = false;
+    bool closeWithoutReply_ = false;
+};
