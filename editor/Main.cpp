@@ -308,7 +308,7 @@ void Main::Event_Open()
         setAcceptDrops(true);
         control<QLabel>("VersionText")->setText(App::instance()->CurrentVersionOrvane);
         control<QStackedWidget>("PagePanel1")->setCurrentIndex(3);
-        ToolbarControl_Open();
+        layOutToolbar();
         EnableAll(false);
 
         // The Apple Widget Library: the first volume that has Library/Widgets. Linux volumes

@@ -102,6 +102,7 @@ protected:
 private:
     void createControls();
     void createToolbar();        // MainToolbar.cpp: the bar and its items
+    void layOutToolbar();        // MainToolbar.cpp: the bar laid out for view 0 (window's Open)
     void createFileColumn();
     void createWorkArea();
     void createOptionsForm(QWidget* page);
