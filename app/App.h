@@ -68,6 +68,18 @@ public:
     void CreateLoadSettingXMLonOpen();
     void PrefsLoadAllXML1(const QString& path);
     void PREFprefsLoadAllXML1(const QString& path);
+    // --- the other tag-file methods (app/SettingsTags.cpp) ---
+    QString XMLCreateName(const QString& tag, const QString& value);
+    void CreateLoadSettingXMLDefault();
+    void PrefsLoadAllXML();
+    void PrefsSaveAllXML();
+    void PrefsSaveAllXML1();
+    void CreateLoadSettingXML(const QString& tag, const QString& value);
+    QString CreateSaveSettingXML();
+    void PREFSCreateLoadSettingXML(const QString& tag, const QString& value);
+    QString PREFSCreateSaveSettingXML();
+    void PREFSPrefssaveallxml1();
+    // --- end of the tag-file methods ---
 
     // The platform's report of unhandled failures; the program then shuts down normally.
     void reportUnhandled(const QString& what);
