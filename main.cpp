@@ -23,6 +23,10 @@ int main(int argc, char** argv)
             app.Event_Open();
             if (Main::hasInstance())
                 Main::instance()->Event_Open();
+#ifdef QB_STARTUP_PROBE
+            // The start-up benchmark's build: leave as soon as the window is shown and the loop idle.
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+#endif
         });
         status = app.exec();
     } catch (const std::exception& failure) {
@@ -35,7 +39,8 @@ int main(int argc, char** argv)
     if (!app.unhandledReports.isEmpty())
         status = 1;
     // The exit path: windows, cached pictures, file types and the menu bar go.
-    delete Main::hasInstance() ? Main::instance() : nullptr;
+    if (Main::hasInstance())
+        delete Main::instance();
     Pictures::releaseAll();
     FileTypes::_Release();
     Menu::release();

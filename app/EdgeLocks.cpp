@@ -9,6 +9,7 @@ namespace {
 const char* kDesign = "qbDesignRect";
 const char* kEdges = "qbLockedEdges";
 const char* kParentDesign = "qbParentDesignSize";
+const char* kFiltered = "qbLocksApplied";
 
 class LockFilter : public QObject {
 public:
@@ -52,6 +53,8 @@ void EdgeLocks::lock(QWidget* control, int edges, const QSize& parentDesignSize)
     control->setProperty(kDesign, control->geometry());
     control->setProperty(kEdges, edges);
     control->setProperty(kParentDesign, parentDesignSize);
-    if (parent && !parent->findChild<LockFilter*>(QString(), Qt::FindDirectChildrenOnly))
+    if (parent && !parent->property(kFiltered).toBool()) {
+        parent->setProperty(kFiltered, true);
         parent->installEventFilter(new LockFilter(parent));
+    }
 }
