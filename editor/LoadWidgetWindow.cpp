@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -161,4 +162,12 @@ void LoadWidgetWindow::closeEvent(QCloseEvent* event)
         Main::instance()->NewWidgetItem.clear();
     answered_ = true;
     event->accept();
+}
+
+void LoadWidgetWindow::showEvent(QShowEvent* event)
+{
+    // Each showing waits for a new answer.
+    if (!event->spontaneous())
+        answered_ = false;
+    QWidget::showEvent(event);
 }

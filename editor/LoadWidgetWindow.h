@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QCloseEvent;
+class QShowEvent;
 class QRadioButton;
 class QTreeWidget;
 
@@ -31,6 +32,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void answer(const QString& item);   // sets NewWidgetItem and closes

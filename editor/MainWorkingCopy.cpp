@@ -1,9 +1,271 @@
+// The working copy: loading a widget into the Personal Sandbox, listing its folders and files,
+// saving it into the Personal Widget Library (also under a new name), and showing it.
 #include "Main.h"
 
-void Main::reloadFilePop() {}
-void Main::LoadWidget(const QString&) {}
-void Main::SaveWidget() {}
-void Main::SaveWidgetAs() {}
-void Main::LoadWidgetFolders(const QString&) {}
-void Main::PreviewWidget() {}
-void Main::BuildAndPreview() {}
+#include "WidgetSaveAsWin.h"
+
+#include "app/Controls.h"
+#include "app/Guarded.h"
+#include "app/Prefs.h"
+
+#include "platform/Entries.h"
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/Modal.h"
+#include "platform/OpenWith.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+const QString kRootFolder = QStringLiteral("Root Folder");
+
+template <class T>
+T* required(const Main* main, const char* name)
+{
+    T* widget = main->control<T>(name);
+    if (!widget)
+        throw NilObjectFailure(QString::fromLatin1(name));
+    return widget;
+}
+
+// Pictures are left out of the hidden file pop-up.
+bool isPictureName(const QString& name)
+{
+    const QString extension = Files::extension(name);
+    for (const char* picture : {"png", "jpeg", "jpg", "gif"})
+        if (sameText(extension, QLatin1String(picture)))
+            return true;
+    return false;
+}
+
+struct Entry {
+    QString path;
+    QString name;
+    bool folder;
+};
+
+// A folder's entries in entry order, each looked at once.
+QList<Entry> entriesOf(const QString& folder)
+{
+    const QStringList paths = Entries::paths(folder);
+    QList<Entry> entries;
+    entries.reserve(paths.size());
+    for (const QString& path : paths)
+        entries.append({path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), Files::isFolder(path)});
+    return entries;
+}
+
+// Refills the hidden file pop-up with the files among entries, pictures left out.
+void fillFilePop(QComboBox* filePop, const QList<Entry>& entries)
+{
+    QStringList names;
+    for (const Entry& entry : entries)
+        if (!entry.folder && !isPictureName(entry.name))
+            names.append(entry.name);
+    const QSignalBlocker blocker(filePop);
+    filePop->clear();
+    filePop->addItems(names);
+}
+
+// The Personal Widget Library as the Personal Sandbox's parent reaches it.
+QString installedLibrary(const QString& sandbox)
+{
+    if (sandbox.isEmpty())
+        throw NilObjectFailure(QStringLiteral("No Personal Sandbox"));
+    return Files::child(Files::parent(sandbox), QStringLiteral("Widgets"));
+}
+}
+
+void Main::LoadWidget(const QString& widget)
+{
+    guarded(QStringLiteral("Error in LoadWidgetButton"), [&] {
+        if (widget.isEmpty())
+            return;
+        if (SandBoxFolder.isEmpty())
+            throw NilObjectFailure(QStringLiteral("No Personal Sandbox"));
+        // The Personal Sandbox itself, a folder that holds it, or the top of the file system
+        // would be copied into a folder inside itself: refused.
+        if (Files::canonical(widget) == QLatin1String("/") || Files::samePlace(widget, SandBoxFolder)
+            || Files::isInside(SandBoxFolder, widget))
+            throw PlatformFailure(QStringLiteral("Cannot load \"%1\": it holds the Personal Sandbox").arg(widget));
+
+        const QString target = Files::child(SandBoxFolder, Files::name(widget));
+        // A bundle lying in the Sandbox is edited in place; any other is copied (merged) there.
+        if (!Files::samePlace(Files::parent(widget), SandBoxFolder))
+            Prefs::CopyEntireFolder(widget, target);
+
+        LoadWidgetFolders(target);
+        required<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(3);
+        required<QLineEdit>(this, "FileNameText")->clear();
+
+        // Row 0 lists the root. Selecting the row that is already selected raises no change,
+        // so the change handling runs here itself then.
+        auto* folderPop = required<QComboBox>(this, "FolderPop");
+        if (folderPop->currentIndex() != 0)
+            folderPop->setCurrentIndex(0);
+        else
+            FolderPop_Change();
+
+        EnableAll(true);
+    });
+}
+
+void Main::LoadWidgetFolders(const QString& widget)
+{
+    guarded(QStringLiteral("error in LoadWidgetfolders"), [&] {
+        auto* folderPop = required<QComboBox>(this, "FolderPop");
+        // Cleared and refilled without change signals: the rows are not there yet.
+        const QSignalBlocker blocker(folderPop);
+        folderPop->clear();
+        folderPop->addItem(kRootFolder, kRootFolder);
+
+        Widget = widget;
+        required<QLabel>(this, "WidgetNameText")->setText(Files::name(widget));
+
+        const QList<Entry> entries = entriesOf(widget);
+        for (const Entry& entry : entries)
+            if (entry.folder)
+                folderPop->addItem(entry.name, entry.name);
+
+        auto* filePop = required<QComboBox>(this, "FilePop");
+        fillFilePop(filePop, entries);
+        if (filePop->count() > 0) {
+            const QSignalBlocker fileBlocker(filePop);
+            filePop->setCurrentIndex(0);
+        }
+    });
+}
+
+void Main::reloadFilePop()
+{
+    guarded(QStringLiteral("Error in reloadfilepop"), [&] {
+        if (Widget.isEmpty())
+            throw NilObjectFailure(QStringLiteral("No widget loaded"));
+        const QString shown = required<QComboBox>(this, "FolderPop")->currentText();
+        const QString folder = sameText(shown, kRootFolder) ? Widget : Files::child(Widget, shown);
+        if (folder.isEmpty())
+            return;
+
+        auto* fileBox = required<Listbox>(this, "FileBox");
+        const QList<Entry> entries = entriesOf(folder);
+
+        // The rows are made first and added in one go, with the list's drawing held back.
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            auto* row = new QTreeWidgetItem;
+            row->setText(0, entry.name);
+            row->setText(1, entry.path);
+            rows.append(row);
+        }
+        fileBox->setUpdatesEnabled(false);
+        fileBox->clear();
+        fileBox->addTopLevelItems(rows);
+        try {
+            // Rows of one kind share one picture: each picture becomes an icon once.
+            QHash<qint64, QIcon> icons;
+            for (QTreeWidgetItem* row : rows) {
+                const QImage picture = addIconToFile(row->text(1));
+                auto icon = icons.find(picture.cacheKey());
+                if (icon == icons.end())
+                    icon = icons.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
+                row->setIcon(0, icon.value());
+            }
+        } catch (...) {
+            fileBox->setUpdatesEnabled(true);
+            throw;
+        }
+        fileBox->setUpdatesEnabled(true);
+
+        // The hidden file pop-up keeps its row number.
+        auto* filePop = required<QComboBox>(this, "FilePop");
+        const int selected = filePop->currentIndex();
+        fillFilePop(filePop, entries);
+        const QSignalBlocker blocker(filePop);
+        filePop->setCurrentIndex(filePop->count() == 0 ? -1 : qBound(0, selected, filePop->count() - 1));
+    });
+}
+
+void Main::SaveWidget()
+{
+    guarded(QStringLiteral("Error in SaveWidgetButton"), [&] {
+        if (Widget.isEmpty())
+            return;
+        const QString name = Files::name(Widget);
+        Prefs::CopyEntireFolder(Files::child(SandBoxFolder, name), Files::child(installedLibrary(SandBoxFolder), name));
+    });
+}
+
+void Main::SaveWidgetAs()
+{
+    guarded(QStringLiteral("Error in save as button"), [&] {
+        if (Widget.isEmpty())
+            return;
+        WidgetSaveAsWin* prompt = WidgetSaveAsWin::instance();
+        prompt->setWindowTitle(QStringLiteral("Save As"));
+        if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("StaticText1")))
+            label->setText(QStringLiteral("Give a New Widget Name:"));
+        if (auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("EditField1")))
+            field->setText(required<QLabel>(this, "WidgetNameText")->text());
+        NewWidgetName.clear();
+        Modal::run(prompt);
+
+        const QString name = NewWidgetName;
+        if (name.isEmpty())
+            return;
+        // The name becomes a folder's name: nothing is written for one that cannot be.
+        if (!Files::isValidName(name))
+            throw PlatformFailure(QStringLiteral("\"%1\" cannot name a widget").arg(name));
+
+        Prefs::CopyEntireFolder(Widget, Files::child(installedLibrary(SandBoxFolder), name));
+
+        // The working copy goes on under the new name: it is copied there in the Sandbox, so
+        // that later saves and file operations find it.
+        const QString renamed = Files::child(Files::parent(Widget), name);
+        if (!Files::samePlace(renamed, Widget)) {
+            Prefs::CopyEntireFolder(Widget, renamed);
+            if (!Files::isFolder(renamed))
+                throw PlatformFailure(QStringLiteral("The working copy \"%1\" was not made").arg(renamed));
+        }
+
+        required<QLabel>(this, "WidgetNameText")->setText(name);
+        Widget = renamed;
+    });
+}
+
+void Main::PreviewWidget()
+{
+    guarded(QStringLiteral("Error in PreviewWidget"), [&] {
+        if (Widget.isEmpty())
+            return;
+        // The first top-level file whose extension is "html"; folders are not searched.
+        for (const QString& path : Entries::paths(Widget)) {
+            if (Files::isFolder(path))
+                continue;
+            if (sameText(Files::extension(Files::name(path)), QStringLiteral("html"))) {
+                OpenWith::document(path);
+                return;
+            }
+        }
+    });
+}
+
+void Main::BuildAndPreview()
+{
+    guarded(QStringLiteral("error in TCConfigButton.Action"), [&] {
+        if (Widget.isEmpty())
+            return;
+        SaveWidget();
+        if (ThirdPartyWidgets.isEmpty())
+            return;
+        OpenWith::widget(Files::child(ThirdPartyWidgets, Files::name(Widget)));
+    });
+}

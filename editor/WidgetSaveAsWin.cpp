@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,4 +66,12 @@ void WidgetSaveAsWin::closeEvent(QCloseEvent* event)
         Main::instance()->NewWidgetName.clear();
     answered_ = true;
     event->accept();
+}
+
+void WidgetSaveAsWin::showEvent(QShowEvent* event)
+{
+    // Each showing waits for a new answer.
+    if (!event->spontaneous())
+        answered_ = false;
+    QWidget::showEvent(event);
 }

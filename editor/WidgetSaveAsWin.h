@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 
 // The one-line name prompt; its answer goes to Main's NewWidgetName (empty: no answer).
 // Callers set the title, the label StaticText1 and the field EditField1, show it with
@@ -19,6 +20,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void answer(const QString& name);
