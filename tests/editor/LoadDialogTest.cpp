@@ -1,0 +1,328 @@
+// The load dialog: the libraries it lists, Load, Cancel, "Other", and what the caller loads.
+#include "EditorFixture.h"
+#include "TestRegistry.h"
+
+#include "app/App.h"
+#include "editor/LoadWidgetWindow.h"
+#include "editor/Main.h"
+#include "platform/Modal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QTreeWidget* list(QWidget* window) { return window->findChild<QTreeWidget*>("ListBox1"); }
+
+QRadioButton* radio(QWidget* window, int index)
+{
+    for (QRadioButton* button : window->findChildren<QRadioButton*>("RadioButtonX"))
+        if (button->property("index").toInt() == index)
+            return button;
+    return nullptr;
+}
+
+int checkedRadio(QWidget* window)
+{
+    for (int i = 0; i < 5; ++i)
+        if (radio(window, i) && radio(window, i)->isChecked())
+            return i;
+    return -1;
+}
+
+QStringList rows(QWidget* window, int column = 0)
+{
+    QStringList texts;
+    QTreeWidget* tree = list(window);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(column);
+    return texts;
+}
+
+void click(QWidget* window, const char* button)
+{
+    QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+void clickRadio(QWidget* window, int index) { QTest::mouseClick(radio(window, index), Qt::LeftButton); }
+
+bool clickRow(QWidget* window, const QString& name)
+{
+    QTreeWidget* tree = list(window);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) == name) {
+            const QRect rect = tree->visualItemRect(tree->topLevelItem(i));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shows the dialog the way "Open Widget" does and runs `drive` inside it; the dialog is closed
+// afterwards if drive left it open. Answers whether drive saw the dialog.
+bool openWidget(const std::function<void(QWidget*)>& drive)
+{
+    bool seen = false;
+    Modal::setHook([&](QWidget* window) {
+        seen = true;
+        drive(window);
+        if (window->isVisible())
+            window->close();
+    });
+    App::instance()->_FileLoadWidget_Action();
+    Modal::setHook({});
+    flushDeletes();
+    return seen;
+}
+
+QStringList appleBundles(EditorFixture& f)
+{
+    EditorFixture::makeBundle(f.appleWidgets(), "Clock.wdgt", {{"Clock.js", "apple clock"}});
+    EditorFixture::makeBundle(f.appleWidgets(), "weather", {{"w.js", "w"}});
+    EditorFixture::makeBundle(f.appleWidgets(), "Disabled.wdgt.off", {{"d.js", "d"}});
+    EditorFixture::makeBundle(f.appleWidgets(), "Empty", {{"Sub/", {}}});
+    QFile file(f.appleWidgets() + "/readme.txt");
+    file.open(QIODevice::WriteOnly);
+    return {"Clock.wdgt", "Disabled.wdgt.off", "Empty", "weather"};
+}
+}
+
+class LoadDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Modal::setHook({});
+        flushDeletes();
+    }
+
+    // Opened: the layout, "Apple" chosen and the Apple library's folders listed (files never).
+    void opensOnTheAppleLibrary()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        QWidget* shown = nullptr;
+        QStringList names, paths, headings;
+        int checked = -1;
+        Qt::WindowModality modality = Qt::NonModal;
+        QVERIFY(openWidget([&](QWidget* w) {
+            shown = w;
+            names = rows(w);
+            paths = rows(w, 1);
+            headings = {list(w)->headerItem()->text(0), list(w)->headerItem()->text(1)};
+            checked = checkedRadio(w);
+            modality = w->windowModality();
+            QCOMPARE(w->windowTitle(), QString("Load Widget"));
+            QCOMPARE(w->size(), QSize(550, 384));
+            QCOMPARE(w->parentWidget(), static_cast<QWidget*>(f.main()));
+            QVERIFY(!list(w)->isHeaderHidden());
+            QCOMPARE(list(w)->selectionMode(), QAbstractItemView::SingleSelection);
+            for (const char* name : {"PushButton1", "PushButton2"}) {
+                auto* button = w->findChild<QPushButton*>(name);
+                QVERIFY(!button->isDefault() && !button->autoDefault());
+            }
+            click(w, "PushButton2");
+        }));
+        QCOMPARE(checked, 0);
+        QCOMPARE(modality, Qt::WindowModal);
+        QCOMPARE(headings, QStringList({"Name", "Path"}));
+        QCOMPARE(names, apple);
+        QStringList expected;
+        for (const QString& name : apple)
+            expected << f.appleWidgets() + "/" + name;
+        QCOMPARE(paths, expected);
+        QVERIFY(f.main()->Widget.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Each radio button lists its library; one folder is listed like several.
+    void radioButtonsListTheirLibraries_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("3rd Party") << 1;
+        QTest::newRow("Sandbox") << 2;
+        QTest::newRow("Developer Examples") << 3;
+    }
+    void radioButtonsListTheirLibraries()
+    {
+        QFETCH(int, index);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        appleBundles(f);
+        const QString examples = f.volume() + "/Developer/Examples/Dashboard/Sample Widgets";
+        QVERIFY(QDir().mkpath(examples));
+        f.main()->DevExamples = examples;
+        const QString folder = QStringList({f.appleWidgets(), f.personalWidgets(), f.sandbox(), examples})[index];
+        EditorFixture::makeBundle(folder, "Only.wdgt", {{"o.js", "o"}});
+        QStringList names, paths;
+        QVERIFY(openWidget([&](QWidget* w) {
+            clickRadio(w, index);
+            QCOMPARE(checkedRadio(w), index);
+            names = rows(w);
+            paths = rows(w, 1);
+            click(w, "PushButton2");
+        }));
+        QCOMPARE(names, QStringList({"Only.wdgt"}));
+        QCOMPARE(paths, QStringList({folder + "/Only.wdgt"}));
+    }
+
+    // A library that is not there changes the radio button but keeps the rows listed before;
+    // Load then loads one of those rows.
+    void missingLibraryKeepsTheRows()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        QVERIFY(f.main()->DevExamples.isEmpty());
+        QVERIFY(openWidget([&](QWidget* w) {
+            clickRadio(w, 3);
+            QCOMPARE(checkedRadio(w), 3);
+            QCOMPARE(rows(w), apple);
+            QVERIFY(clickRow(w, "Clock.wdgt"));
+            click(w, "PushButton1");
+            QVERIFY(!w->isVisible());
+        }));
+        QCOMPARE(f.main()->NewWidgetItem, f.appleWidgets() + "/Clock.wdgt");
+        QCOMPARE(f.main()->Widget, f.sandbox() + "/Clock.wdgt");
+        QCOMPARE(EditorFixture::read(f.sandbox() + "/Clock.wdgt/Clock.js"), QByteArray("apple clock"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Load without a selected row asks for one and keeps the dialog open with its list.
+    void loadWithoutSelection()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        QVERIFY(openWidget([&](QWidget* w) {
+            click(w, "PushButton1");
+            QVERIFY(w->isVisible());
+            QCOMPARE(rows(w), apple);
+            QCOMPARE(f.dialogs.messages, QStringList({"Please select the widget to open"}));
+            click(w, "PushButton2");
+        }));
+        QVERIFY(f.main()->Widget.isEmpty());
+        QVERIFY(QDir(f.sandbox()).isEmpty());
+    }
+
+    // No answer leaves nothing to load, also right after a load through the dialog: Cancel,
+    // the window's close button and Escape; Return presses no button.
+    void closingWithoutAnswer_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("return, then close button") << "return";
+    }
+    void closingWithoutAnswer()
+    {
+        QFETCH(QString, how);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        appleBundles(f);
+        QVERIFY(openWidget([&](QWidget* w) {
+            QVERIFY(clickRow(w, "Clock.wdgt"));
+            click(w, "PushButton1");
+        }));
+        const QString copy = f.sandbox() + "/Clock.wdgt";
+        QCOMPARE(f.main()->Widget, copy);
+        // The working copy is edited after the load.
+        QFile edited(copy + "/Clock.js");
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write("my edit");
+        edited.close();
+
+        QVERIFY(openWidget([&](QWidget* w) {
+            QVERIFY(clickRow(w, "weather"));
+            if (how == "cancel") {
+                click(w, "PushButton2");
+            } else if (how == "close") {
+                w->close();
+            } else if (how == "escape") {
+                QTest::keyClick(list(w), Qt::Key_Escape);
+            } else {
+                QTest::keyClick(list(w), Qt::Key_Return);
+                QTest::keyClick(w, Qt::Key_Enter);
+                QVERIFY(w->isVisible());
+                w->close();
+            }
+            QVERIFY(!w->isVisible());
+        }));
+        QVERIFY(f.main()->NewWidgetItem.isEmpty());
+        QCOMPARE(f.main()->Widget, copy);
+        QCOMPARE(EditorFixture::read(copy + "/Clock.js"), QByteArray("my edit"));
+        QVERIFY(!QFileInfo::exists(f.sandbox() + "/weather"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // "Other": a chosen folder closes the dialog at once and is loaded, whatever it holds;
+    // a cancelled chooser leaves the dialog as it was.
+    void otherFolder()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        const QString elsewhere = EditorFixture::makeBundle(f.root() + "/Downloads", "Plain folder", {{"notes.txt", "n"}});
+        f.dialogs.answers = {QString(), elsewhere};
+        QVERIFY(openWidget([&](QWidget* w) {
+            clickRadio(w, 4);   // cancelled
+            QVERIFY(w->isVisible());
+            QCOMPARE(rows(w), apple);
+            clickRadio(w, 4);   // chosen
+            QVERIFY(!w->isVisible());
+        }));
+        QCOMPARE(f.dialogs.fileRequests.size(), 2);
+        QCOMPARE(f.main()->NewWidgetItem, elsewhere);
+        QCOMPARE(f.main()->Widget, f.sandbox() + "/Plain folder");
+        QCOMPARE(EditorFixture::read(f.sandbox() + "/Plain folder/notes.txt"), QByteArray("n"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // "Other" with the Personal Sandbox chosen: refused by the load, nothing copied.
+    void otherSandboxIsRefused()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        EditorFixture::makeBundle(f.sandbox(), "Work.wdgt", {{"w.js", "w"}});
+        f.dialogs.answers = {f.sandbox()};
+        QVERIFY(openWidget([&](QWidget* w) { clickRadio(w, 4); }));
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in LoadWidgetButton"}));
+        QCOMPARE(QDir(f.sandbox()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Work.wdgt"}));
+        QVERIFY(f.main()->Widget.isEmpty());
+    }
+
+    // Each showing is a fresh dialog with "Apple" chosen.
+    void reopensOnApple()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        EditorFixture::makeBundle(f.personalWidgets(), "Mine.wdgt", {});
+        QWidget* first = nullptr;
+        QVERIFY(openWidget([&](QWidget* w) {
+            first = w;
+            clickRadio(w, 1);
+            QCOMPARE(rows(w), QStringList({"Mine.wdgt"}));
+            click(w, "PushButton2");
+        }));
+        QVERIFY(!LoadWidgetWindow::hasInstance());
+        QVERIFY(openWidget([&](QWidget* w) {
+            QCOMPARE(checkedRadio(w), 0);
+            QCOMPARE(rows(w), apple);
+            click(w, "PushButton2");
+        }));
+    }
+};
+
+QB_REGISTER_TEST(LoadDialogTest)
+#include "LoadDialogTest.moc"

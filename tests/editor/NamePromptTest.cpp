@@ -1,0 +1,173 @@
+// The name prompt: its layout, Save and Cancel, and closing it any other way.
+#include "EditorFixture.h"
+#include "TestRegistry.h"
+
+#include "editor/Main.h"
+#include "editor/WidgetSaveAsWin.h"
+#include "platform/Modal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QLineEdit* field(QWidget* w) { return w->findChild<QLineEdit*>("EditField1"); }
+QString labelText(QWidget* w) { return w->findChild<QLabel*>("StaticText1")->text(); }
+void click(QWidget* w, const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
+
+// Shows the prompt as its callers do, after `setup`, and runs `drive` inside the wait.
+bool prompt(const std::function<void(WidgetSaveAsWin*)>& setup, const std::function<void(QWidget*)>& drive)
+{
+    bool seen = false;
+    Modal::setHook([&](QWidget* window) {
+        seen = true;
+        drive(window);
+        if (window->isVisible())
+            window->close();
+    });
+    WidgetSaveAsWin* window = WidgetSaveAsWin::instance();
+    if (setup)
+        setup(window);
+    Modal::run(window);
+    Modal::setHook({});
+    flushDeletes();
+    return seen;
+}
+}
+
+class NamePromptTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Modal::setHook({});
+        flushDeletes();
+    }
+
+    void layout()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QVERIFY(prompt({}, [&](QWidget* w) {
+            QCOMPARE(w->windowTitle(), QString("Save As"));
+            QCOMPARE(w->size(), QSize(501, 90));
+            QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+            QCOMPARE(labelText(w), QString("Give a New Widget Name:"));
+            QCOMPARE(field(w)->text(), QString());
+            QCOMPARE(w->findChild<QPushButton*>("PushButton2")->text(), QString("Cancel"));
+            QCOMPARE(w->findChild<QPushButton*>("SaveButton")->text(), QString("Save"));
+            for (const char* name : {"PushButton2", "SaveButton"}) {
+                auto* button = w->findChild<QPushButton*>(name);
+                QVERIFY(!button->isDefault() && !button->autoDefault());
+            }
+            click(w, "PushButton2");
+        }));
+    }
+
+    // Save answers the field's text exactly as typed; an empty field is no answer.
+    void saveAnswersTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("plain") << "My Widget";
+        QTest::newRow("blanks kept") << "  spaced  ";
+        QTest::newRow("punctuation passed on") << "a/b:c.wdgt";
+        QTest::newRow("empty") << "";
+    }
+    void saveAnswersTheTypedText()
+    {
+        QFETCH(QString, typed);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        f.main()->NewWidgetName = "Earlier";
+        QVERIFY(prompt({}, [&](QWidget* w) {
+            QTest::keyClicks(field(w), typed);
+            click(w, "SaveButton");
+            QVERIFY(!w->isVisible());
+        }));
+        QCOMPARE(f.main()->NewWidgetName, typed);
+    }
+
+    // Every other way out is Cancel: the answer of an earlier Save is never given again.
+    void otherExitsAreCancel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("escape") << "escape";
+    }
+    void otherExitsAreCancel()
+    {
+        QFETCH(QString, how);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QVERIFY(prompt({}, [&](QWidget* w) {
+            QTest::keyClicks(field(w), "First");
+            click(w, "SaveButton");
+        }));
+        QCOMPARE(f.main()->NewWidgetName, QString("First"));
+
+        QVERIFY(prompt({}, [&](QWidget* w) {
+            QTest::keyClicks(field(w), "Second");
+            if (how == "cancel")
+                click(w, "PushButton2");
+            else if (how == "close")
+                w->close();
+            else
+                QTest::keyClick(field(w), Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        }));
+        QCOMPARE(f.main()->NewWidgetName, QString());
+    }
+
+    // Return presses neither button.
+    void returnPressesNoButton()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        f.main()->NewWidgetName = "Earlier";
+        bool stillOpen = false;
+        QString answerMeanwhile;
+        QVERIFY(prompt({}, [&](QWidget* w) {
+            QTest::keyClicks(field(w), "Typed");
+            QTest::keyClick(field(w), Qt::Key_Return);
+            QTest::keyClick(field(w), Qt::Key_Enter);
+            stillOpen = w->isVisible();
+            answerMeanwhile = f.main()->NewWidgetName;
+            click(w, "SaveButton");
+        }));
+        QVERIFY(stillOpen);
+        QCOMPARE(answerMeanwhile, QString("Earlier"));
+        QCOMPARE(f.main()->NewWidgetName, QString("Typed"));
+    }
+
+    // A caller's title, label and name stay with that showing; the next one starts afresh.
+    void eachShowingStartsAfresh()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QStringList first, second;
+        const auto record = [](QStringList& into) {
+            return [&into](QWidget* w) {
+                into = {w->windowTitle(), labelText(w), field(w)->text()};
+                click(w, "PushButton2");
+            };
+        };
+        QVERIFY(prompt(
+            [](WidgetSaveAsWin* w) {
+                w->setWindowTitle("Add a folder");
+                w->findChild<QLabel*>("StaticText1")->setText("Enter the folder name");
+                w->findChild<QLineEdit*>("EditField1")->setText("draft");
+            },
+            record(first)));
+        QVERIFY(!WidgetSaveAsWin::hasInstance());
+        QVERIFY(prompt({}, record(second)));
+        QCOMPARE(first, QStringList({"Add a folder", "Enter the folder name", "draft"}));
+        QCOMPARE(second, QStringList({"Save As", "Give a New Widget Name:", ""}));
+    }
+};
+
+QB_REGISTER_TEST(NamePromptTest)
+#include "NamePromptTest.moc"
