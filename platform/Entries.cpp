@@ -6,35 +6,49 @@
 #include <QFile>
 
 #include <algorithm>
+#include <dirent.h>
 #include <vector>
 
 namespace {
 
 struct Key {
     QString folded;   // the name without regard to case
-    QByteArray bytes; // the name as the file system holds it (for ties)
     int index;
 };
+
+// Every entry but "." and "..": what QDir gives with AllEntries | Hidden | System |
+// NoDotAndDotDot, read straight from the folder without asking for each entry's kind.
+QStringList rawNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        names.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    return names;
+}
 
 // The one order: by name without regard to case, ties by the name's bytes.
 QStringList sortedNames(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
-    const QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::NoSort);
+    const QStringList names = rawNames(folder);
     std::vector<Key> keys;
     keys.reserve(size_t(names.size()));
     for (int i = 0; i < names.size(); ++i)
-        keys.push_back({names[i].toCaseFolded(), QFile::encodeName(names[i]), i});
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        keys.push_back({names[i].toCaseFolded(), i});
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
         const int c = a.folded.compare(b.folded);
         if (c != 0)
             return c < 0;
-        return a.bytes < b.bytes;
+        return QFile::encodeName(names[a.index]) < QFile::encodeName(names[b.index]);
     });
     QStringList result;
     result.reserve(names.size());

@@ -5,6 +5,7 @@
 // no reply within 30 s, a reply over 1 MiB, or an answer that is no HTTP reply).
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -22,6 +23,7 @@ struct InternetHeaders {
     bool contains(const QString& name) const;
     int count() const { return int(lines.size()); }
 };
+Q_DECLARE_METATYPE(InternetHeaders)
 
 class HttpPost : public QObject {
     Q_OBJECT

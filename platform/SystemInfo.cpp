@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
@@ -10,17 +11,27 @@
 #include <QPainter>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
 // Icons come by kind (a folder, or a file by its ending): a listing of thousands of files asks
 // the desktop once per kind, not once per file.
+// "/" for a folder, else the file's ending in lower case ("" for none).
 QString kindOf(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("/folder");
-    return QStringLiteral("file:") + QFileInfo(path).suffix().toLower();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral("/");
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? path.mid(dot + 1).toLower() : QString();
 }
+
+struct Icon {
+    QImage image;   // ARGB32
+    QImage mask;    // grey: black opaque, white transparent
+};
 
 // Drawn when the desktop has no icon for the kind: a sheet of paper, or a folder shape.
 QImage drawnIcon(bool folder, int size)
@@ -43,27 +54,47 @@ QImage drawnIcon(bool folder, int size)
     return image;
 }
 
-const QImage& cachedIcon(const QString& path, int size)
+QImage maskOf(const QImage& icon)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = kindOf(path) + QLatin1Char('@') + QString::number(size);
+    QImage mask(icon.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < icon.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(icon.constScanLine(y));
+        uchar* out = mask.scanLine(y);
+        for (int x = 0; x < icon.width(); ++x)
+            out[x] = uchar(255 - qAlpha(in[x]));
+    }
+    return mask;
+}
+
+const Icon& cachedIcon(const QString& path, int size)
+{
+    static QHash<QPair<QString, int>, Icon> cache;
+    const QPair<QString, int> key(kindOf(path), size);
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
 
+    const QFileInfo info(path);
     const QFileIconProvider provider;
-    const bool folder = key.startsWith(QLatin1String("/folder"));
-    const QIcon icon = folder ? provider.icon(QAbstractFileIconProvider::Folder) : provider.icon(QFileInfo(path));
+    const bool folder = key.first == QLatin1String("/");
+    const QIcon icon = folder ? provider.icon(QAbstractFileIconProvider::Folder) : provider.icon(info);
     QImage image;
     if (!icon.isNull())
         image = icon.pixmap(size, size).toImage();
     if (image.isNull())
         image = drawnIcon(folder, size);
-    image = image.convertToFormat(QImage::Format_ARGB32);
     if (image.size() != QSize(size, size))
-        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32);
-    return *cache.insert(key, image);
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != QSize(size, size)) {
+        QImage square(size, size, QImage::Format_ARGB32);
+        square.fill(Qt::transparent);
+        QPainter painter(&square);
+        painter.drawImage((size - image.width()) / 2, (size - image.height()) / 2, image);
+        painter.end();
+        image = square;
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    return *cache.insert(key, Icon{image, maskOf(image)});
 }
 
 } // namespace
@@ -92,22 +123,14 @@ QImage iconImage(const QString& path, int size)
 {
     if (size <= 0)
         return {};
-    return cachedIcon(path, size);
+    return cachedIcon(path, size).image;
 }
 
 QImage iconMask(const QString& path, int size)
 {
     if (size <= 0)
         return {};
-    const QImage& icon = cachedIcon(path, size);
-    QImage mask(icon.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < icon.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(icon.constScanLine(y));
-        uchar* out = mask.scanLine(y);
-        for (int x = 0; x < icon.width(); ++x)
-            out[x] = uchar(255 - qAlpha(in[x]));   // black opaque, white transparent
-    }
-    return mask;
+    return cachedIcon(path, size).mask;
 }
 
 bool isPictureFile(const QString& path)

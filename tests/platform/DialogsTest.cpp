@@ -1,0 +1,93 @@
+// The scripted dialogs tests use everywhere, and the file dialogs' filters.
+#include "support/TestRegistry.h"
+
+#include "platform/Dialogs.h"
+
+#include <QTest>
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsAndAnswersInOrder()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true, QStringLiteral("/tmp/a.png"), QColor(Qt::red), QStringLiteral("/tmp/folder"), false,
+                           QStringLiteral("/tmp/Image.png")};
+        Dialogs::message("Please enter a name");
+        QVERIFY(Dialogs::confirm({"Delete \"a.js\"?", "It goes to the Trash.", "Delete", true}));
+        QCOMPARE(Dialogs::openFile({"Select", "", "/home", "", "image/png"}), QStringLiteral("/tmp/a.png"));
+        QCOMPARE(Dialogs::pickColor(Qt::white, "Border colour"), std::optional<QColor>(QColor(Qt::red)));
+        QCOMPARE(Dialogs::selectFolder({"Choose", "", "", "", ""}), QStringLiteral("/tmp/folder"));
+        QVERIFY(!Dialogs::confirm({"Again?", "", "Delete", true}));
+        QCOMPARE(Dialogs::saveFile({"Save your Widget", "Enter your new widget Name (make sure it ends with .wdgt", "/lib",
+                                    "1Clock.wdgt", ""}),
+                 QStringLiteral("/tmp/Image.png"));
+        QVERIFY(dialogs.answers.empty());
+
+        QCOMPARE(dialogs.messages, QStringList{"Please enter a name"});
+        QCOMPARE(dialogs.confirms.size(), 2);
+        QCOMPARE(dialogs.confirms[0].message, QStringLiteral("Delete \"a.js\"?"));
+        QCOMPARE(dialogs.confirms[0].actionCaption, QStringLiteral("Delete"));
+        QCOMPARE(dialogs.fileRequests.size(), 3);
+        QCOMPARE(dialogs.fileRequests[0].fileType, QStringLiteral("image/png"));
+        QCOMPARE(dialogs.fileRequests[2].defaultName, QStringLiteral("1Clock.wdgt"));
+        QCOMPARE(dialogs.colorRequests.size(), 1);
+        QCOMPARE(dialogs.colorRequests[0].first, QColor(Qt::white));
+        QCOMPARE(dialogs.colorRequests[0].second, QStringLiteral("Border colour"));
+    }
+
+    void emptyQueueCancels()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(!Dialogs::confirm({"Delete?", "", "Delete", true}));
+        QCOMPARE(Dialogs::openFile({}), QString());
+        QCOMPARE(Dialogs::saveFile({}), QString());
+        QCOMPARE(Dialogs::selectFolder({}), QString());
+        QVERIFY(!Dialogs::pickColor(Qt::black).has_value());
+        dialogs.answers = {QColor()};   // the colour picker's Cancel
+        QVERIFY(!Dialogs::pickColor(Qt::black).has_value());
+    }
+
+    void installsAndRestores()
+    {
+        DialogBackend* real = Dialogs::backend();
+        {
+            ScriptedDialogs outer;
+            QCOMPARE(Dialogs::backend(), static_cast<DialogBackend*>(&outer));
+            {
+                ScriptedDialogs inner;
+                Dialogs::message("to the inner one");
+                QCOMPARE(inner.messages.size(), 1);
+            }
+            QCOMPARE(Dialogs::backend(), static_cast<DialogBackend*>(&outer));
+            QVERIFY(outer.messages.isEmpty());
+        }
+        QCOMPARE(Dialogs::backend(), real);
+    }
+
+    void nameFilters_data()
+    {
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("png") << "image/png" << "image/png (*.png)";
+        QTest::newRow("jpeg") << "image/jpeg" << "image/jpeg (*.jfif *.jpe *.jpeg *.jpg)";
+        QTest::newRow("tiff") << "image/tiff" << "image/tiff (*.jfx *.tif *.tiff)";
+        QTest::newRow("gif") << "image/gif" << "image/gif (*.gif)";
+        QTest::newRow("css") << "CSS" << "CSS (*.css)";
+        QTest::newRow("any type") << "anytype" << "";
+        QTest::newRow("a name no type has") << "any" << "";
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("a filter as it is") << "Pictures (*.png *.gif)" << "Pictures (*.png *.gif)";
+    }
+
+    void nameFilters()
+    {
+        QFETCH(QString, fileType);
+        QFETCH(QString, filter);
+        QCOMPARE(Dialogs::nameFilter(fileType), filter);
+    }
+};
+
+QB_REGISTER_TEST(DialogsTest)
+#include "DialogsTest.moc"

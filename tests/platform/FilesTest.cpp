@@ -1,0 +1,394 @@
+// File operations: atomic writes that keep type/creator, copies that never follow links or copy
+// onto themselves, renames that never replace, the name validator and the text equality.
+#include "support/TestRegistry.h"
+
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/TypeCreator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void make(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+bool attributesSupported(const QString& folder)
+{
+    const QByteArray probe = QFile::encodeName(folder + "/.xattr-probe");
+    QFile(folder + "/.xattr-probe").open(QIODevice::WriteOnly);
+    const bool ok = ::setxattr(probe.constData(), "user.probe", "1", 1, 0) == 0;
+    QFile::remove(folder + "/.xattr-probe");
+    return ok;
+}
+
+// Files larger than the limit cannot be written while it holds (EFBIG instead of a signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeReplacesWholeFileAndKeepsCodes()
+    {
+        QTemporaryDir dir;
+        if (!attributesSupported(dir.path()))
+            QSKIP("no extended attributes here");
+        const QString path = dir.filePath("page.html");
+        make(path, "old text\r\nwith CR LF");
+        TypeCreator::set(path, "TEXT", "R*ch");
+        Files::write(path, "new\r\ntext");
+        QCOMPARE(contents(path), QByteArray("new\r\ntext"));
+        QCOMPARE(TypeCreator::type(path), QByteArray("TEXT"));
+        QCOMPARE(TypeCreator::creator(path), QByteArray("R*ch"));
+        QCOMPARE(entryCount(dir.path()), 1);   // no temporary file left beside it
+    }
+
+    void writeCreatesNewFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.js");
+        Files::write(path, QByteArray());
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(contents(path), QByteArray());
+    }
+
+    void failedWriteLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keep.css");
+        make(path, "body {}");
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::write(path, QByteArray(64 * 1024, 'x')));
+        }
+        QCOMPARE(contents(path), QByteArray("body {}"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"keep.css"});
+    }
+
+    void writeErrors_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing folder") << "missing/file.txt";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void writeErrors()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::write(dir.filePath(relative), "x"));
+        QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+    }
+
+    void readErrors()
+    {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::read(dir.filePath("missing")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::read(dir.path()));
+        make(dir.filePath("bytes"), QByteArray("a\rb\r\nc\0d", 8));
+        QCOMPARE(Files::read(dir.filePath("bytes")), QByteArray("a\rb\r\nc\0d", 8));
+    }
+
+    void createEmptyFileNeverEmptiesAFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("blank.txt");
+        Files::createEmptyFile(path);
+        QVERIFY(QFileInfo(path).isFile());
+        make(path, "content");
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::createEmptyFile(path));
+        QCOMPARE(contents(path), QByteArray("content"));
+    }
+
+    void createFolder()
+    {
+        QTemporaryDir dir;
+        Files::createFolder(dir.filePath("new"));
+        QVERIFY(Files::isFolder(dir.filePath("new")));
+        Files::createFolder(dir.filePath("new"));   // already there: fine
+        make(dir.filePath("file"), "x");
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::createFolder(dir.filePath("file")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::createFolder(dir.filePath("no/parent")));
+        Files::createFolders(dir.filePath("a/b/c"));
+        QVERIFY(Files::isFolder(dir.filePath("a/b/c")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::createFolders(dir.filePath("file/sub")));
+    }
+
+    void copyFileReplacesTargetAndCarriesCodes()
+    {
+        QTemporaryDir dir;
+        const bool codes = attributesSupported(dir.path());
+        const QString source = dir.filePath("Default.png");
+        const QString target = dir.filePath("copy.png");
+        make(source, "picture bytes");
+        make(target, "older and longer target content");
+        if (codes)
+            TypeCreator::set(source, "PNGf", "prvw");
+        QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Files::copyFile(source, target);
+        QCOMPARE(contents(target), QByteArray("picture bytes"));
+        QCOMPARE(QFileInfo(target).permissions() & 0x0700, QFileInfo(source).permissions() & 0x0700);
+        if (codes) {
+            QCOMPARE(TypeCreator::type(target), QByteArray("PNGf"));
+            QCOMPARE(TypeCreator::creator(target), QByteArray("prvw"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void copyFileNeverOntoItself_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("same path") << "file.txt";
+        QTest::newRow("through ..") << "sub/../file.txt";
+        QTest::newRow("hard link") << "hard.txt";
+    }
+
+    void copyFileNeverOntoItself()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        make(dir.filePath("file.txt"), "precious");
+        QVERIFY(::link(QFile::encodeName(dir.filePath("file.txt")).constData(),
+                       QFile::encodeName(dir.filePath("hard.txt")).constData()) == 0);
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyFile(dir.filePath("file.txt"), dir.filePath(target)));
+        QCOMPARE(contents(dir.filePath("file.txt")), QByteArray("precious"));
+    }
+
+    void copyFileCopiesLinksAsLinks()
+    {
+        QTemporaryDir dir;
+        make(dir.filePath("real.txt"), "real");
+        QVERIFY(QFile::link("real.txt", dir.filePath("link.txt")));
+        QVERIFY(QFile::link("missing.txt", dir.filePath("dangling")));
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        Files::copyFile(dir.filePath("link.txt"), dir.filePath("out/link.txt"));
+        Files::copyFile(dir.filePath("dangling"), dir.filePath("out/dangling"));
+        QVERIFY(Files::isSymLink(dir.filePath("out/link.txt")));
+        QCOMPARE(QFile::symLinkTarget(dir.filePath("out/link.txt")), dir.filePath("out/real.txt"));   // the same text
+        QVERIFY(Files::isSymLink(dir.filePath("out/dangling")));
+        QVERIFY(Files::exists(dir.filePath("out/dangling")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("out/dangling")));
+    }
+
+    void copyFileOntoALinkReplacesTheLink()
+    {
+        QTemporaryDir dir;
+        make(dir.filePath("elsewhere.txt"), "must stay");
+        make(dir.filePath("source.txt"), "new");
+        QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("target.txt")));
+        Files::copyFile(dir.filePath("source.txt"), dir.filePath("target.txt"));
+        QVERIFY(!Files::isSymLink(dir.filePath("target.txt")));
+        QCOMPARE(contents(dir.filePath("target.txt")), QByteArray("new"));
+        QCOMPARE(contents(dir.filePath("elsewhere.txt")), QByteArray("must stay"));
+    }
+
+    void copyFileErrors()
+    {
+        QTemporaryDir dir;
+        make(dir.filePath("file"), "x");
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyFile(dir.filePath("missing"), dir.filePath("t")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyFile(dir.filePath("folder"), dir.filePath("t")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyFile(dir.filePath("file"), dir.filePath("folder")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyFile(dir.filePath("file"), dir.filePath("none/t")));
+        QVERIFY(Files::isFolder(dir.filePath("folder")));
+    }
+
+    void copyItemCopiesAWholeFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Clock.wdgt/Images"));
+        make(dir.filePath("Clock.wdgt/Info.plist"), "plist");
+        make(dir.filePath("Clock.wdgt/Images/back.png"), "png");
+        QVERIFY(QFile::link("Info.plist", dir.filePath("Clock.wdgt/link")));
+        Files::copyItem(dir.filePath("Clock.wdgt"), dir.filePath("1Clock.wdgt"));
+        QCOMPARE(contents(dir.filePath("1Clock.wdgt/Info.plist")), QByteArray("plist"));
+        QCOMPARE(contents(dir.filePath("1Clock.wdgt/Images/back.png")), QByteArray("png"));
+        QVERIFY(Files::isSymLink(dir.filePath("1Clock.wdgt/link")));
+        QVERIFY(Files::isFolder(dir.filePath("Clock.wdgt/Images")));   // the source stays
+    }
+
+    void copyItemRefusals()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("A.wdgt/inner"));
+        make(dir.filePath("A.wdgt/file"), "x");
+        QVERIFY(QDir(dir.path()).mkdir("B.wdgt"));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyItem(dir.filePath("A.wdgt"), dir.filePath("A.wdgt/inner/copy")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("A.wdgt/inner/copy")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::copyItem(dir.filePath("A.wdgt"), dir.filePath("B.wdgt")));
+        QVERIFY(QDir(dir.filePath("B.wdgt")).isEmpty());
+    }
+
+    void renameNeverReplaces()
+    {
+        QTemporaryDir dir;
+        make(dir.filePath("Clock.wdgt"), "clock");
+        make(dir.filePath("Clock.wdgt1"), "other");
+        try {
+            Files::rename(dir.filePath("Clock.wdgt"), dir.filePath("Clock.wdgt1"));
+            QFAIL("the rename replaced an existing entry");
+        } catch (const PlatformFailure& failure) {
+            QVERIFY(failure.code() != 0);
+            QVERIFY(!failure.text().isEmpty());
+        }
+        QCOMPARE(contents(dir.filePath("Clock.wdgt")), QByteArray("clock"));
+        QCOMPARE(contents(dir.filePath("Clock.wdgt1")), QByteArray("other"));
+    }
+
+    void renameMovesFoldersAndFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Notes.wdgt/Images"));
+        QVERIFY(QDir(dir.path()).mkdir("Library"));
+        Files::rename(dir.filePath("Notes.wdgt"), dir.filePath("Notes.wdgt1"));
+        QVERIFY(Files::isFolder(dir.filePath("Notes.wdgt1/Images")));
+        Files::rename(dir.filePath("Notes.wdgt1"), dir.filePath("Library/Notes.wdgt"));
+        QVERIFY(Files::isFolder(dir.filePath("Library/Notes.wdgt/Images")));
+        QVERIFY(!Files::exists(dir.filePath("Notes.wdgt1")));
+    }
+
+    void renameErrors()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        try {
+            Files::rename(dir.filePath("missing"), dir.filePath("other"));
+            QFAIL("renamed nothing");
+        } catch (const PlatformFailure& failure) {
+            QVERIFY(failure.code() != 0);
+        }
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::rename(dir.filePath("folder"), dir.filePath("folder/inside")));
+        QVERIFY(Files::isFolder(dir.filePath("folder")));
+    }
+
+    void validNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "Clock" << true;
+        QTest::newRow("bundle") << "My Clock.wdgt" << true;
+        QTest::newRow("dot-file") << ".hidden" << true;
+        QTest::newRow("three dots") << "..." << true;
+        QTest::newRow("colon") << "a:b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("only slash") << "/" << false;
+        QTest::newRow("climbing") << "../x" << false;
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+    }
+
+    void validNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(Files::isValidName(name), valid);
+    }
+
+    void extensions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("one dot") << "main.js" << "js";
+        QTest::newRow("several dots") << "jquery.min.JS" << "JS";
+        QTest::newRow("no dot: the name itself") << "Makefile" << "Makefile";
+        QTest::newRow("trailing dot") << "name." << "";
+        QTest::newRow("dot-file") << ".htaccess" << "htaccess";
+        QTest::newRow("disabled bundle") << "Clock.wdgt1" << "wdgt1";
+    }
+
+    void extensions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        QCOMPARE(Files::extension(name), extension);
+    }
+
+    void textEquality()
+    {
+        QVERIFY(sameText("Root Folder", "root folder"));
+        QVERIFY(sameText("HTML", "html"));
+        QVERIFY(sameText("\xc3\x89t\xc3\xa9", "\xc3\xa9T\xc3\x89"));
+        QVERIFY(!sameText("js", "jss"));
+        QVERIFY(sameText("", ""));
+    }
+
+    void pathsAndPlaces()
+    {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir(root).mkpath("a/b"));
+        QVERIFY(QFile::link(root + "/a", root + "/alias"));
+        QCOMPARE(Files::name(root + "/a/b/"), QStringLiteral("b"));
+        QCOMPARE(Files::parent(root + "/a/b"), root + "/a");
+        QCOMPARE(Files::parent("/"), QString());
+        QCOMPARE(Files::parent("/top"), QStringLiteral("/"));
+        QCOMPARE(Files::child(root + "/a/", "x"), root + "/a/x");
+        QCOMPARE(Files::canonical(root + "/alias/b"), root + "/a/b");
+        QCOMPARE(Files::canonical(root + "/alias/missing/deeper"), root + "/a/missing/deeper");
+        QVERIFY(Files::samePlace(root + "/alias/b", root + "/a/b"));
+        QVERIFY(!Files::samePlace(root + "/a", root + "/a/b"));
+        QVERIFY(Files::isInside(root + "/alias/b", root + "/a"));
+        QVERIFY(!Files::isInside(root + "/a", root + "/a"));
+        QVERIFY(!Files::isInside(root + "/ab", root + "/a"));
+        QVERIFY(Files::isFolder(root + "/a"));
+        QVERIFY(!Files::isFolder(root + "/alias"));   // a link to a folder is no folder
+        QVERIFY(Files::isSymLink(root + "/alias"));
+        QVERIFY(Files::modified(root + "/a").isValid());
+        QVERIFY(!Files::modified(root + "/missing").isValid());
+    }
+
+private:
+    static int entryCount(const QString& folder)
+    {
+        return int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
+    }
+};
+
+QB_REGISTER_TEST(FilesTest)
+#include "FilesTest.moc"

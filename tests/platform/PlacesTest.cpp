@@ -1,0 +1,156 @@
+// Where things are, and the move into the Trash.
+#include "support/TestRegistry.h"
+
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/Places.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PlacesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QByteArray savedDataHome_;
+    QString savedWorkingFolder_;
+
+    static void make(const QString& path, const QByteArray& bytes = "x")
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private slots:
+    void init()
+    {
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        savedWorkingFolder_ = QDir::currentPath();
+    }
+
+    void cleanup()
+    {
+        qputenv("XDG_DATA_HOME", savedDataHome_);
+        QDir::setCurrent(savedWorkingFolder_);
+        Places::setTestLayout(std::nullopt);
+    }
+
+    void realAnswers()
+    {
+        QCOMPARE(Places::applicationFolder(), QCoreApplication::applicationDirPath());
+        QCOMPARE(Places::home(), QDir::cleanPath(qEnvironmentVariable("HOME")));
+        QCOMPARE(Places::desktop(), Places::home() + "/Desktop");
+        const QStringList volumes = Places::volumes();
+        QVERIFY(!volumes.isEmpty());
+        QCOMPARE(volumes.first(), QStringLiteral("/"));
+        for (int i = 1; i < volumes.size(); ++i)
+            QVERIFY(volumes[i].startsWith("/media/") || volumes[i].startsWith("/run/media/"));
+    }
+
+    void testLayoutOverrides()
+    {
+        QTemporaryDir dir;
+        Places::setTestLayout(Places::TestLayout{dir.filePath("app"), dir.filePath("home"),
+                                                 {dir.filePath("vol0"), dir.filePath("vol1")}, false});
+        QCOMPARE(Places::applicationFolder(), dir.filePath("app"));
+        QCOMPARE(Places::home(), dir.filePath("home"));
+        QCOMPARE(Places::desktop(), dir.filePath("home/Desktop"));
+        QCOMPARE(Places::volumes(), (QStringList{dir.filePath("vol0"), dir.filePath("vol1")}));
+        QVERIFY(QDir(dir.path()).mkdir("app"));
+        QVERIFY(!Places::isWriteable(dir.filePath("app")));   // the layout's answer
+        QVERIFY(Places::isWriteable(dir.path()));              // other folders: really tried
+
+        Places::setTestLayout(Places::TestLayout{{}, dir.filePath("home"), {}, std::nullopt});
+        QCOMPARE(Places::applicationFolder(), QCoreApplication::applicationDirPath());   // empty field: real
+        QCOMPARE(Places::volumes().first(), QStringLiteral("/"));
+    }
+
+    void writeableIsTried()
+    {
+        QTemporaryDir dir;
+        QVERIFY(Places::isWriteable(dir.path()));
+        QVERIFY(!Places::isWriteable(dir.filePath("missing")));
+        make(dir.filePath("file"));
+        QVERIFY(!Places::isWriteable(dir.filePath("file")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"file"});
+        QVERIFY(!Places::isWriteable("/proc/self"));
+    }
+
+    void moveToTrash_data()
+    {
+        QTest::addColumn<bool>("dataFolderExists");
+        QTest::newRow("data folder exists") << true;
+        QTest::newRow("data folder missing") << false;
+    }
+
+    void moveToTrash()
+    {
+        QFETCH(bool, dataFolderExists);
+        QTemporaryDir dir;
+        const QString dataHome = dir.filePath("share");
+        if (dataFolderExists)
+            QVERIFY(QDir().mkpath(dataHome));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        QVERIFY(QDir(dir.path()).mkdir("work"));
+        QDir::setCurrent(dir.filePath("work"));   // where a failed move would leave "files"
+
+        QVERIFY(QDir(dir.path()).mkpath("widget/Images"));
+        make(dir.filePath("widget/page.html"), "page");
+        make(dir.filePath("widget/Images/a.png"), "png");
+
+        const QString trashedFile = Places::moveToTrash(dir.filePath("widget/page.html"));
+        const QString trashedFolder = Places::moveToTrash(dir.filePath("widget/Images"));
+
+        const QString files = QFileInfo(dataHome + "/Trash/files").canonicalFilePath();
+        QVERIFY(!files.isEmpty());
+        QCOMPARE(QFileInfo(trashedFile).canonicalPath(), files);
+        QCOMPARE(QFileInfo(trashedFolder).canonicalPath(), files);
+        QCOMPARE(Files::read(trashedFile), QByteArray("page"));
+        QCOMPARE(Files::read(trashedFolder + "/a.png"), QByteArray("png"));
+        QVERIFY(!Files::exists(dir.filePath("widget/page.html")));
+        QVERIFY(!Files::exists(dir.filePath("widget/Images")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("work/files")));
+        QVERIFY(QFileInfo(dataHome + "/Trash/info").isDir());
+    }
+
+    void sameNameTwice()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        make(dir.filePath("a.txt"), "first");
+        const QString first = Places::moveToTrash(dir.filePath("a.txt"));
+        make(dir.filePath("a.txt"), "second");
+        const QString second = Places::moveToTrash(dir.filePath("a.txt"));
+        QVERIFY(first != second);
+        QCOMPARE(Files::read(first), QByteArray("first"));
+        QCOMPARE(Files::read(second), QByteArray("second"));
+    }
+
+    void missingItemThrows()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Places::moveToTrash(dir.filePath("missing")));
+    }
+
+    void unusableDataFolderThrowsAndKeepsTheItem()
+    {
+        QTemporaryDir dir;
+        make(dir.filePath("blocker"));   // the data folder cannot be made below a file
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("blocker/share")));
+        make(dir.filePath("keep.txt"), "keep");
+        QVERIFY(QDir(dir.path()).mkdir("work"));
+        QDir::setCurrent(dir.filePath("work"));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Places::moveToTrash(dir.filePath("keep.txt")));
+        QCOMPARE(Files::read(dir.filePath("keep.txt")), QByteArray("keep"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("work/files")));
+    }
+};
+
+QB_REGISTER_TEST(PlacesTest)
+#include "PlacesTest.moc"
