@@ -48,19 +48,17 @@ HCMenu* HCMenu::Open(int x, int y, QWidget* window)
 void HCMenu::checkTree() const
 {
     QSet<const HCMenu*> seen;
-    std::function<qint32(const HCMenu&, qint32)> highestId = [&](const HCMenu& menu, qint32 id) -> qint32 {
+    std::function<qint64(const HCMenu&, qint64)> highestId = [&](const HCMenu& menu, qint64 id) -> qint64 {
         if (seen.contains(&menu))
             throw PlatformFailure(QStringLiteral("A menu is used twice in its own menu tree"));
         seen.insert(&menu);
-        qint32 counter = id;
-        qint32 highest = id;
+        qint64 counter = id;
+        qint64 highest = id;
         for (const auto& item : menu.Items) {
             if (!item->Visible || !item->Hierarchical || !item->HierMenu)
                 continue;
-            if (highest >= 32767)
-                break;
             ++counter;
-            const qint32 last = highestId(*item->HierMenu, counter);
+            const qint64 last = highestId(*item->HierMenu, counter);
             highest = qMax(highest, last);
             counter = last + 1;
         }
