@@ -1,11 +1,153 @@
 #pragma once
 // The editor's multi-line text field that colours keywords as the user types.
+//
+// A word is a run of ASCII letters; it takes the keyword colour when it equals an entry of the
+// keyword list (index 1 onwards) and the normal colour otherwise. Each edit recolours only the
+// delimiter-bounded stretch around it, so a key press costs the same whatever the length of the
+// text.
+//
+// The colours are drawn over the text (each paragraph layout's formats) and never stored in the
+// document: colouring does not move the caret or the selection, does not enter the undo history,
+// does not mark the document modified and raises no change signal. The field keeps one colour
+// per character beside the document and moves it along with every edit, so new text never takes
+// over the colour of the text it replaces.
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QTextCharFormat>
 #include <QTextEdit>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QTextBlock;
 
 class SyntaxColorField : public QTextEdit {
     Q_OBJECT
 public:
     explicit SyntaxColorField(QWidget* parent = nullptr);
-    void ResetKeywords();
+    ~SyntaxColorField() override;
+
+    // --- properties ---
+    bool changedByKeyDown = false;  // a key other than an arrow was pressed; the next text change was typed
+    int currentSelStart = 0;        // selection start at the latest selection change the field did not cause
+    int lastSelStart = 0;           // the value currentSelStart had before that change
+    int textLength = 0;             // length of the text at the last text change
+    bool ignore = false;            // true while setSelection moves the selection
+
+    const QStringList& keyword() const { return keyword_; }
+    QColor keywordColor() const { return keywordColor_; }
+    QColor commentColor() const { return commentColor_; }
+    QColor stringColor() const { return stringColor_; }
+    QColor normalTextColor() const { return normalTextColor_; }
+
+    // --- events of the field ---
+    void Event_Open();                          // sets the four colours, then raises Open
+    bool Event_KeyDown(const QString& key);     // raises KeyDown to the window, marks a typed change
+    void Event_SelChange();                     // records the selection start, raises SelChange
+
+    // --- operations ---
     void addKeyword(const QString& word);
+    static bool isLetter(const QString& c);     // A-Z, a-z
+    bool isKeyword(const QString& word) const;  // equals an entry from index 1 on (index 0 is never compared)
+    void setStringColor(const QColor& color);
+    void setCommentColor(const QColor& color);
+    void setKeywordColor(const QColor& color);
+    void setNormalTextColor(const QColor& color);
+    static bool isDelimiter(const QString& c);  // codes 0-47, 58-64, 91-96, 123-126; a missing character
+    void colorizeArea(int start, int length);
+    void colorizeWord(int start, int length);
+    void setSelection(int start, int length);   // moves the selection without recording it
+    void ResetKeywords();                       // no entry left, not even an empty one
+    void ColorizeAll();
+    void ColorizeFirstPage();
+    void ColorizeSection(int start, int length);
+
+    // The window's KeyDown handler; answering true consumes the key. Without one, the key goes
+    // to Editfield1_KeyDown of the Main window that holds the field.
+    void setKeyDownHandler(std::function<bool(const QString& key)> handler);
+
+    // The text of a file, with the file's own line ends ("\n", "\r" or "\r\n"). The field shows
+    // one paragraph per line; fileText() gives the text back with the line end the file used
+    // first, and gives back exactly what was set while the text is unchanged.
+    void setFileText(const QString& text);
+    QString fileText() const;
+    QString lineEnd() const;   // the file's first line end; "\n" when it had none
+
+    // The field's text with one character per position: every paragraph break is "\n", other
+    // characters are kept as they are (non-breaking spaces included).
+    QString Text() const;
+
+    // Replaces ranges of the text as one change of the program's own and one undo step. The
+    // ranges are given in ascending order of the text as it is before the call; each is coloured
+    // in turn like an edit that did not come from a key. The caret ends after the last one.
+    struct Replacement {
+        int start;
+        int length;
+        QString text;
+    };
+    void replaceRanges(const QList<Replacement>& edits);
+
+signals:
+    void TextChange();   // declared for the window; the field never raises it
+    void SelChange();
+    void Open();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Colours;
+    class Batch;
+    friend class Batch;
+
+    void documentContentsChange(int from, int removed, int added);
+    void selectionMoved();
+    void textChange(int from, int added, int selStart, int selLength);
+    void colourPiece(int start, QStringView word);
+    bool isKeywordLetters(QStringView word) const;
+    void rebuildLookup() const;
+    int textLen() const;
+    bool delimiterAt(int position) const;
+    bool letterAt(int position) const;
+    QString textBetween(int from, int to) const;
+    quint8 colourIndex(const QColor& color);
+    void addDirty(int from, int to);
+    void shiftDirty(int from, int removed, int added);
+    void pushDirty();
+    bool pushBlock(QTextBlock& block);
+    void endBatch();
+    bool raiseKeyDown(const QString& key);
+
+    QStringList keyword_{QString()};
+    QColor keywordColor_;
+    QColor commentColor_;
+    QColor stringColor_;
+    QColor normalTextColor_;
+    QColor baseTextColor_;                 // the colour of text that carries no format
+
+    std::unique_ptr<Colours> colours_;     // one colour index per document position
+    QList<QColor> applied_;                // colour of each index; index 0: the field's own text colour
+    QList<QTextCharFormat> formats_;       // the format drawing each index
+    quint8 keywordIndex_ = 0;
+    quint8 normalIndex_ = 0;
+    QList<std::pair<int, int>> dirty_;     // stretches whose drawn colours must be given to the layout
+    int batchDepth_ = 0;
+    bool inContentsChange_ = false;
+    bool ownEdits_ = false;
+    bool quietSelection_ = false;
+    int seenSelStart_ = 0;
+    int seenSelEnd_ = 0;
+
+    struct Lookup;
+    mutable std::unique_ptr<Lookup> lookup_;   // keyword entries by their case-folded text
+
+    std::function<bool(const QString&)> keyDownHandler_;
+
+    QString fileRaw_;          // the text as setFileText got it
+    QString fileNormal_;       // the same with one "\n" per line end
+    QString lineEnd_;
+    int fileRevision_ = -1;
 };
