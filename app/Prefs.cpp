@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ const QString kCopyFailed = QStringLiteral("Error in CopyEntireFolder");
 
 [[noreturn]] void fail(const QString& what, const QString& path, int error)
 {
-    throw PlatformFailure(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))));
+    throw PlatformFailure(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))), error);
 }
 
 [[noreturn]] void fail(const QString& what, const QString& path)
@@ -148,12 +149,28 @@ struct Level {
     QString path;    // its path, for the entry list, the codes and the failure texts
 };
 
+// Puts the finished temporary file in the place of the file name. The two names are swapped and
+// the old file, now under the temporary name, is removed: the name holds a whole file at every
+// moment, without the write-back that ext4 and btrfs start when a rename replaces a file.
+void putInPlace(int folder, const QByteArray& temporary, const QByteArray& name, const QString& targetPath)
+{
+    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, temporary.constData(), 0) != 0)
+            fail(QStringLiteral("cannot remove the old copy of"), targetPath, errno);
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        fail(QStringLiteral("cannot replace"), targetPath, errno);
+    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        fail(QStringLiteral("cannot replace"), targetPath, errno);
+}
+
 // Copies the regular file name of from into to, replacing a same-named file or link there.
 void copyFile(const Level& from, const Level& to, const QByteArray& name, const QString& entry)
 {
     const QString sourcePath = joined(from.path, entry);
     const QString targetPath = joined(to.path, entry);
-    Fd in(::openat(from.fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    Fd in(::openat(from.fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!in.valid())
         fail(QStringLiteral("cannot open"), sourcePath, errno);
     struct stat source;
@@ -200,8 +217,7 @@ void copyFile(const Level& from, const Level& to, const QByteArray& name, const 
         carryCodes(in.get(), sourcePath, out.get());
         if (::close(out.release()) != 0)
             fail(QStringLiteral("cannot close"), targetPath, errno);
-        if (::renameat(to.fd, temporary.constData(), to.fd, name.constData()) != 0)
-            fail(QStringLiteral("cannot replace"), targetPath, errno);
+        putInPlace(to.fd, temporary, name, targetPath);
     } catch (...) {
         ::unlinkat(to.fd, temporary.constData(), 0);
         throw;
