@@ -51,9 +51,10 @@ W* place(W* control, const char* name, const QRect& rect)
     return control;
 }
 
+// Sizes are the original's points at 72 dots an inch: pixels.
 QFont sized(QFont font, int points)
 {
-    font.setPointSize(points);
+    font.setPixelSize(points);
     return font;
 }
 
