@@ -240,12 +240,7 @@ void HttpPost::Post(const QString& url)
     else if (secure && !QSslSocket::supportsSsl())
         refusal = SecureConnectionFailed;
     if (refusal) {
-        // Never inside Post: the caller hears of it later, like any other outcome.
-        const quint64 generation = generation_;
-        QTimer::singleShot(0, this, [this, generation, refusal] {
-            if (generation == generation_)
-                emit Error(refusal);
-        });
+        fail(refusal);   // heard of later, like any other outcome
         return;
     }
 
@@ -368,17 +363,29 @@ bool HttpPost::tryComplete(bool atClose)
     }
 
     const QString url = url_;
+    const int status = head.status;
+    const InternetHeaders headers = head.headers;
+    const QString content = QString::fromUtf8(body);
     teardown();
-    ++generation_;
-    emit PageReceived(url, head.status, head.headers, QString::fromUtf8(body));
+    deliver([this, url, status, headers, content] { emit PageReceived(url, status, headers, content); });
     return true;
 }
 
 void HttpPost::fail(int code)
 {
     teardown();
-    ++generation_;
-    emit Error(code);
+    deliver([this, code] { emit Error(code); });
+}
+
+// The event goes out from the event loop, never from inside a socket's signal or a call of
+// ours: a handler may post again or delete this object. A later Post or close drops it.
+void HttpPost::deliver(std::function<void()> event)
+{
+    const quint64 generation = ++generation_;
+    QTimer::singleShot(0, this, [this, generation, event = std::move(event)] {
+        if (generation == generation_)
+            event();
+    });
 }
 
 void HttpPost::teardown()

@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 class QAbstractSocket;
 class QTimer;
 
@@ -75,6 +77,7 @@ private:
     void finishAtClose();
     bool tryComplete(bool atClose);
     void fail(int code);
+    void deliver(std::function<void()> event);
     void teardown();
 
     QByteArray body_;

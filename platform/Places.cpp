@@ -140,6 +140,10 @@ QString moveToTrash(const QString& path)
         throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash: no data folder \"%2\"").arg(path, data), ENOENT);
 
     const QString original = QFileInfo(path).absoluteFilePath();
+    // Where a failed move would put it, and what stood there before.
+    const QString stray = QDir::currentPath();
+    const bool strayFiles = Files::exists(Files::child(stray, QStringLiteral("files")));
+    const bool strayInfo = Files::exists(Files::child(stray, QStringLiteral("info")));
     QString trashed;
     if (!QFile::moveToTrash(path, &trashed) || trashed.isEmpty())
         throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash").arg(path), EIO);
@@ -147,13 +151,22 @@ QString moveToTrash(const QString& path)
     if (liesInTrash(trashed) && Files::exists(trashed))
         return trashed;
 
-    // It went somewhere else: put it back where it was, and report the failure.
+    // It went somewhere else: put it back where it was, take away the record Qt wrote beside
+    // it (and the folders it made for them in the working folder), and report the failure.
     if (Files::exists(trashed) && !Files::exists(original)) {
         try {
             Files::rename(trashed, original);
         } catch (const PlatformFailure& failure) {
             throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash; it was left at \"%2\"").arg(original, trashed),
                                   failure.code());
+        }
+        const QString root = Files::parent(Files::parent(trashed));
+        QFile::remove(Files::child(root, QStringLiteral("info/") + Files::name(trashed) + QStringLiteral(".trashinfo")));
+        if (Files::samePlace(root, stray)) {
+            if (!strayFiles)
+                QDir(stray).rmdir(QStringLiteral("files"));
+            if (!strayInfo)
+                QDir(stray).rmdir(QStringLiteral("info"));
         }
     }
     throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash").arg(original), EIO);

@@ -234,6 +234,25 @@ private slots:
         QTest::qWait(20);
     }
 
+    void handlerMayPostAgainOrDeleteThePost()
+    {
+        LoopbackHttpServer server;
+        server.setReply(200, "page");
+        auto* post = new HttpPost;
+        int pages = 0;
+        QObject::connect(post, &HttpPost::PageReceived, post, [&](const QString&, int, const InternetHeaders&, const QString&) {
+            if (++pages == 1)
+                post->Post(server.url("/again"));   // a new request from inside the event
+            else
+                delete post;                          // the window goes, with its post
+        });
+        post->Post(server.url("/first"));
+        QVERIFY(QTest::qWaitFor([&] { return pages == 2; }, 5000));
+        QTest::qWait(20);
+        QCOMPARE(server.requests.size(), 2);
+        QVERIFY(server.lastRequestLine().startsWith("POST /again HTTP/1.0"));
+    }
+
     void serverAddress()
     {
         QVERIFY(!Server::address().isEmpty());

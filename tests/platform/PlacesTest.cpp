@@ -138,6 +138,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlatformFailure, Places::moveToTrash(dir.filePath("missing")));
     }
 
+    void trashThatCannotBeMadeThrowsAndKeepsTheItem()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("share"));
+        make(dir.filePath("share/Trash"), "a file where the Trash folder should be");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        QVERIFY(QDir(dir.path()).mkdir("work"));
+        QDir::setCurrent(dir.filePath("work"));
+        make(dir.filePath("keep.txt"), "keep");
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Places::moveToTrash(dir.filePath("keep.txt")));
+        QCOMPARE(Files::read(dir.filePath("keep.txt")), QByteArray("keep"));
+        QVERIFY(QDir(dir.filePath("work")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     void unusableDataFolderThrowsAndKeepsTheItem()
     {
         QTemporaryDir dir;
