@@ -31,6 +31,8 @@ public:
 
     // The icon composed with its mask into one image; the icon alone when there is no mask.
     static QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask);
+    // A caption as a button or menu text, its "&" shown rather than taken as a shortcut mark.
+    static QString shownText(const QString& caption);
 
 signals:
     void Action();

@@ -12,7 +12,7 @@
 
 namespace {
 const int kMargin = 8;    // before the first item
-const int kSpacing = 4;   // between two items
+const int kSpacing = 2;   // between two items
 const int kInset = 2;     // above and below the items
 }
 

@@ -31,7 +31,7 @@ void ESToolbarEndcap::setOverflow(const QList<ESToolbarItem*>& items)
         if (!item || item->caption().isEmpty())
             continue;
         overflow_.append(item);
-        QAction* action = menu_->addAction(item->caption());
+        QAction* action = menu_->addAction(ESToolbarButton::shownText(item->caption()));
         if (auto* button = qobject_cast<ESToolbarButton*>(item))
             action->setIcon(button->shownIcon());
         const QPointer<ESToolbarItem> target(item);
