@@ -1,0 +1,346 @@
+// Adding folders, blank files and existing files to the working copy, and deleting entries
+// into the Trash.
+#include "EditorFixture.h"
+#include "FileColumnDriver.h"
+#include "TestRegistry.h"
+
+#include "app/Controls.h"
+#include "editor/Main.h"
+#include "platform/Modal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace FileColumnDriver;
+
+namespace {
+QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
+{
+    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
+    f.main()->LoadWidget(bundle);
+    return f.sandbox() + QLatin1Char('/') + name;
+}
+
+// A press of a button, then what the event loop does after each event: windows closed by the
+// press are deleted before the next one.
+void press(Main* main, const char* button)
+{
+    QTest::mouseClick(main->control<QWidget>(button), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList popRows(Main* main)
+{
+    auto* pop = main->control<QComboBox>("FolderPop");
+    QStringList rows;
+    for (int i = 0; i < pop->count(); ++i)
+        rows << pop->itemText(i);
+    return rows;
+}
+
+QStringList tree(const QString& folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+// The user's data folder (and so the Trash) inside the test's tree while it lives.
+class DataHome {
+public:
+    explicit DataHome(const QString& path) : old_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+    }
+    ~DataHome()
+    {
+        if (had_)
+            qputenv("XDG_DATA_HOME", old_);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+}
+
+class AddDeleteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { clearPromptAnswer(); }
+
+    // A new folder goes into the root, whatever the list shows; it gets its pop-up row.
+    void addFolder_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("root shown") << "Root Folder";
+        QTest::newRow("first-level folder shown") << "Images";
+    }
+    void addFolder()
+    {
+        QFETCH(QString, shown);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Add.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        Main* main = f.main();
+        QVERIFY(choosePopRow(main, shown));
+        QStringList seen;
+        answerPrompt("Scripts", &seen);
+        press(main, "BevelButton1");
+        QCOMPARE(seen, QStringList({"Add a folder", "Enter the folder name"}));
+        QVERIFY(QFileInfo(copy + "/Scripts").isDir());
+        QVERIFY(!QFile::exists(copy + "/Images/Scripts"));
+        QCOMPARE(popRows(main), QStringList({"Root Folder", "Images", "Scripts"}));
+        QCOMPARE(main->control<QComboBox>("FolderPop")->currentIndex(), 0);
+        QCOMPARE(rowNames(main), QStringList({"Images", "main.js", "Scripts"}));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A blank file of exactly the typed name, empty, in the shown folder.
+    void addBlankFile_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("where");   // relative to the copy
+        QTest::newRow("into the root") << "Root Folder" << "new.js" << "new.js";
+        QTest::newRow("into a folder, no extension") << "Images" << "notes" << "Images/notes";
+        QTest::newRow("blanks kept") << "Root Folder" << " spaced .css " << " spaced .css ";
+    }
+    void addBlankFile()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
+        QFETCH(QString, where);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Blank.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        Main* main = f.main();
+        QVERIFY(choosePopRow(main, shown));
+        QStringList seen;
+        answerPrompt(name, &seen);
+        press(main, "BevelButton3");
+        QCOMPARE(seen, QStringList({"Add a blank file", "Enter the name for the new file"}));
+        QVERIFY(QFileInfo(copy + "/" + where).isFile());
+        QCOMPARE(QFileInfo(copy + "/" + where).size(), 0);
+        QVERIFY(rowOf(main, name) >= 0);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Adding a blank file never empties an existing file.
+    void blankFileOverAnExistingOne()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Exists.wdgt", {{"main.js", "keep me\n"}});
+        answerPrompt("main.js");
+        press(f.main(), "BevelButton3");
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder"}));
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("keep me\n"));
+    }
+
+    // Cancel, or Save with an empty field, creates nothing, whatever was typed before.
+    void noAnswerCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer");   // null: Cancel
+        QTest::newRow("folder, cancelled") << "BevelButton1" << QString();
+        QTest::newRow("folder, empty") << "BevelButton1" << "";
+        QTest::newRow("blank file, cancelled") << "BevelButton3" << QString();
+        QTest::newRow("blank file, empty") << "BevelButton3" << "";
+    }
+    void noAnswerCreatesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, "None.wdgt", {{"main.js", "m\n"}});
+        Main* main = f.main();
+        answerPrompt("first");
+        press(main, qPrintable(button));
+        const QStringList before = tree(f.root());
+        answerPrompt(answer);
+        press(main, qPrintable(button));
+        QCOMPARE(tree(f.root()), before);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Typed names that are no plain names are refused: the operation's message, nothing written.
+    void refusesNamesThatAreNoFileNames_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        for (const char* button : {"BevelButton1", "BevelButton3"}) {
+            const QString b = QString::fromLatin1(button);
+            QTest::addRow("%s parent", button) << b << "../escape";
+            QTest::addRow("%s into a folder", button) << b << "Images/inner";
+            QTest::addRow("%s dot dot", button) << b << "..";
+            QTest::addRow("%s dot", button) << b << ".";
+            QTest::addRow("%s NUL", button) << b << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        }
+    }
+    void refusesNamesThatAreNoFileNames()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, "Names.wdgt", {{"main.js", "m\n"}, {"Images/", {}}});
+        const QStringList before = tree(f.root());
+        answerPrompt(name);
+        press(f.main(), qPrintable(button));
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder"}));
+        QCOMPARE(tree(f.root()), before);
+    }
+
+    // Before a widget is loaded: adding a folder or a blank file fails once a name is given,
+    // adding a file shows no dialog, and delete finds nothing selected.
+    void nothingLoaded()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        const QStringList before = tree(f.root());
+        answerPrompt("thing");
+        press(main, "BevelButton1");
+        press(main, "BevelButton3");
+        press(main, "BevelButton2");
+        press(main, "DeleteButton");
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder", "Error in createfolder"}));
+        QVERIFY(f.dialogs.fileRequests.isEmpty());
+        QVERIFY(f.dialogs.confirms.isEmpty());
+        QCOMPARE(tree(f.root()), before);
+    }
+
+    // An existing file is copied into the shown folder under its own name.
+    void addExistingFile()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Existing.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        Main* main = f.main();
+        const QString outside = f.root() + "/outside";
+        QVERIFY(QDir().mkpath(outside));
+        QFile source(outside + "/logo.svg");
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("<svg/>");
+        source.close();
+
+        QVERIFY(choosePopRow(main, "Images"));
+        f.dialogs.answers.push_back(outside + "/logo.svg");
+        press(main, "BevelButton2");
+        QCOMPARE(f.dialogs.fileRequests.size(), 1);
+        const FileRequest request = f.dialogs.fileRequests.first();
+        QCOMPARE(request.title, QStringLiteral("Add a file"));
+        QCOMPARE(request.prompt, QStringLiteral("Select the file to Add"));
+        QCOMPARE(request.startFolder, copy + "/Images");
+        QCOMPARE(request.fileType, QString());
+        QCOMPARE(EditorFixture::read(copy + "/Images/logo.svg"), QByteArray("<svg/>"));
+        QCOMPARE(rowNames(main), QStringList({"a.png", "logo.svg"}));
+
+        // Cancelled: nothing copied, and the list is listed again all the same.
+        QFile later(copy + "/Images/later.txt");
+        QVERIFY(later.open(QIODevice::WriteOnly));
+        later.close();
+        press(main, "BevelButton2");
+        QCOMPARE(rowNames(main), QStringList({"a.png", "later.txt", "logo.svg"}));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Delete asks first, then moves the entry (a folder with its contents) into the Trash.
+    void deleteIntoTheTrash_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file") << "old.js" << "Are you sure that you want to delete this file ?";
+        QTest::newRow("folder") << "Images" << "Are you sure that you want to delete this folder ?";
+    }
+    void deleteIntoTheTrash()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        DataHome data(f.root() + "/data");
+        const QString copy = loadBundle(f, "Del.wdgt", {{"main.js", "m\n"}, {"old.js", "o\n"}, {"Images/a.png", "p"}});
+        Main* main = f.main();
+        QVERIFY(clickRow(main, entry));
+
+        f.dialogs.answers.push_back(false);
+        press(main, "DeleteButton");
+        QVERIFY(QFile::exists(copy + "/" + entry));
+
+        f.dialogs.answers.push_back(true);
+        press(main, "DeleteButton");
+        QCOMPARE(f.dialogs.confirms.size(), 2);
+        const ConfirmRequest asked = f.dialogs.confirms.first();
+        QCOMPARE(asked.message, message);
+        QCOMPARE(asked.explanation, QStringLiteral("If you are not sure then hit cancel."));
+        QCOMPARE(asked.actionCaption, QStringLiteral("Delete"));
+        QVERIFY(asked.caution);
+        QVERIFY(!QFile::exists(copy + "/" + entry));
+        QVERIFY(QFile::exists(f.root() + "/data/Trash/files/" + entry));
+        QVERIFY(rowOf(main, entry) < 0);
+        if (entry == "Images") {
+            QVERIFY(QFile::exists(f.root() + "/data/Trash/files/Images/a.png"));
+            // The pop-up keeps the folder's row until it is next refilled.
+            QCOMPARE(popRows(main), QStringList({"Root Folder", "Images"}));
+        }
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Nothing selected: nothing asked. An entry gone since the listing: said so.
+    void deleteWithoutAnEntry()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        DataHome data(f.root() + "/data");
+        const QString copy = loadBundle(f, "NoDel.wdgt", {{"main.js", "m\n"}, {"gone.js", "g\n"}});
+        Main* main = f.main();
+        press(main, "DeleteButton");
+        QVERIFY(f.dialogs.confirms.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(clickRow(main, "gone.js"));
+        QVERIFY(QFile::remove(copy + "/gone.js"));
+        press(main, "DeleteButton");
+        QVERIFY(f.dialogs.confirms.isEmpty());
+        QCOMPARE(f.dialogs.messages, QStringList({"The file or folder does not exist"}));
+    }
+
+    // A Trash that cannot take the entry: the message, and the entry stays where it was.
+    void failedTrashDeletesNothing()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        // The data folder cannot be made: its parent is a file.
+        QFile blocker(f.root() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DataHome data(f.root() + "/blocker/share");
+        const QString copy = loadBundle(f, "Stay.wdgt", {{"main.js", "m\n"}, {"keep.js", "k\n"}});
+        Main* main = f.main();
+        const QString workingFolder = QDir::currentPath();
+        const QStringList before = tree(workingFolder + "/files");
+        QVERIFY(clickRow(main, "keep.js"));
+        f.dialogs.answers.push_back(true);
+        press(main, "DeleteButton");
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in DeleteButton"}));
+        QCOMPARE(EditorFixture::read(copy + "/keep.js"), QByteArray("k\n"));
+        QCOMPARE(tree(workingFolder + "/files"), before);
+    }
+};
+
+QB_REGISTER_TEST(AddDeleteTest)
+#include "AddDeleteTest.moc"

@@ -1,0 +1,240 @@
+// Opening an entry of the file list: a first click selects, the next opens a folder, a picture
+// or a text file.
+#include "EditorFixture.h"
+#include "FileColumnDriver.h"
+#include "TestRegistry.h"
+
+#include "app/Controls.h"
+#include "editor/Main.h"
+#include "editor/SyntaxColorField.h"
+
+#include <QComboBox>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace FileColumnDriver;
+
+namespace {
+QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
+{
+    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
+    f.main()->LoadWidget(bundle);
+    return f.sandbox() + QLatin1Char('/') + name;
+}
+
+int page(Main* main) { return main->control<QStackedWidget>("PagePanel1")->currentIndex(); }
+QString fileName(Main* main) { return main->control<QLineEdit>("FileNameText")->text(); }
+bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
+void showMarker(Main* main) { main->control<QLabel>("RememberText")->show(); }
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}
+
+class OpenFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The first click on a row selects it and opens nothing; the second opens it.
+    void firstClickSelectsSecondOpens()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, QStringLiteral("Click.wdgt"), {{"main.js", "var a = 1;\n"}, {"other.css", "b {}\n"}});
+        Main* main = f.main();
+        QVERIFY(clickRow(main, "main.js"));
+        QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "main.js"));
+        QCOMPARE(page(main), 3);
+        QCOMPARE(fileName(main), QString());
+        QVERIFY(clickRow(main, "main.js"));
+        QCOMPARE(page(main), 0);
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("var a = 1;\n"));
+        QVERIFY(!main->SelectedANewFile);
+        // A row selected by other means opens at its first click.
+        fileBox(main)->setListIndex(rowOf(main, "other.css"));
+        QVERIFY(clickRow(main, "other.css"));
+        QCOMPARE(fileName(main), QStringLiteral("other.css"));
+        QCOMPARE(editorText(main), QStringLiteral("b {}\n"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Any name that is neither a folder nor a picture opens as text, whatever its extension.
+    void opensText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script") << "a.js" << QByteArray("f();\n") << "f();\n";
+        QTest::newRow("no extension") << "README" << QByteArray("read me") << "read me";
+        QTest::newRow("ends in a dot") << "note." << QByteArray("n\n") << "n\n";
+        QTest::newRow("dot file") << ".htaccess" << QByteArray("x\n") << "x\n";
+        QTest::newRow("empty") << "blank.html" << QByteArray() << "";
+        QTest::newRow("UTF-8") << "u.txt" << QByteArray("caf\xC3\xA9\n") << QStringLiteral("caf\u00E9\n");
+        QTest::newRow("Latin-1") << "l.txt" << QByteArray("caf\xE9\n") << QStringLiteral("caf\u00E9\n");
+        QTest::newRow("CRLF") << "w.txt" << QByteArray("a\r\nb\r\n") << "a\nb\n";
+        QTest::newRow("CR") << "m.txt" << QByteArray("a\rb\r") << "a\nb\n";
+    }
+    void opensText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, QStringLiteral("Text.wdgt"), {{name, bytes}});
+        showMarker(f.main());
+        QVERIFY(openRow(f.main(), name));
+        QCOMPARE(page(f.main()), 0);
+        QCOMPARE(fileName(f.main()), name);
+        QCOMPARE(editorText(f.main()), text);
+        QVERIFY(!markerShown(f.main()));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A click on the open file's row reads it again, replacing unsaved text.
+    void reopenReplacesUnsavedText()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, QStringLiteral("Again.wdgt"), {{"main.js", "one\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        editor(main)->setFocus();
+        editor(main)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor(main), "typed");
+        QVERIFY(editorText(main).contains("typed"));
+        showMarker(main);
+        QVERIFY(clickRow(main, "main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("one\n"));
+        QVERIFY(!markerShown(main));
+    }
+
+    // A first-level folder opens in the list; the page, the name field and the editor stay.
+    void opensFolder_data()
+    {
+        QTest::addColumn<QString>("shown");     // pop-up row shown before
+        QTest::addColumn<QString>("clicked");   // the folder row clicked
+        QTest::addColumn<QString>("popRow");    // the pop-up row after; "" when nothing opens
+        QTest::addColumn<QStringList>("rows");  // the list after
+        QTest::newRow("first-level folder") << "Root Folder" << "Images" << "Images"
+                                            << QStringList({"Images", "pic.png"});
+        QTest::newRow("deeper folder named like a first-level one") << "Images" << "Images" << "Images"
+                                                                    << QStringList({"Images", "pic.png"});
+        QTest::newRow("deeper folder without a row") << "Scripts" << "lib" << ""
+                                                     << QStringList({"lib", "x.js"});
+    }
+    void opensFolder()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, clicked);
+        QFETCH(QString, popRow);
+        QFETCH(QStringList, rows);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, QStringLiteral("Folders.wdgt"),
+            {{"main.js", "m\n"}, {"Images/pic.png", pngBytes(4, 4)}, {"Images/Images/", {}},
+             {"Scripts/lib/", {}}, {"Scripts/x.js", "x\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(choosePopRow(main, shown));
+        showMarker(main);
+        QVERIFY(openRow(main, clicked));
+        auto* pop = main->control<QComboBox>("FolderPop");
+        if (popRow.isEmpty()) {
+            QCOMPARE(pop->currentText(), shown);
+            QVERIFY(markerShown(main));
+        } else {
+            QCOMPARE(pop->currentText(), popRow);
+            QVERIFY(!markerShown(main));
+        }
+        QCOMPARE(rowNames(main), rows);
+        QCOMPARE(page(main), 0);
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("m\n"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A picture becomes the picture view's backdrop; the name field and the editor stay.
+    void opensPicture()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, QStringLiteral("Pic.wdgt"), {{"main.js", "m\n"}, {"Default.png", pngBytes(7, 5)},
+                                                    {"photo.data", pngBytes(3, 2)}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        showMarker(main);
+        QVERIFY(openRow(main, "Default.png"));
+        QCOMPARE(page(main), 1);
+        auto* canvas = main->control<Canvas>("Canvas1");
+        QVERIFY(canvas->backdrop());
+        QCOMPARE(canvas->backdrop()->image.size(), QSize(7, 5));
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("m\n"));
+        QVERIFY(!markerShown(main));
+        // Told by its content, not its name.
+        QVERIFY(openRow(main, "photo.data"));
+        QCOMPARE(canvas->backdrop()->image.size(), QSize(3, 2));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // An entry removed since the listing: nothing opens and nothing is said.
+    void goneEntryOpensNothing()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, QStringLiteral("Gone.wdgt"), {{"a.js", "a\n"}, {"b.js", "b\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "a.js"));
+        QVERIFY(QFile::remove(copy + "/b.js"));
+        QVERIFY(openRow(main, "b.js"));
+        QCOMPARE(fileName(main), QStringLiteral("a.js"));
+        QCOMPARE(editorText(main), QStringLiteral("a\n"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A file that cannot be read leaves the name field on the file the editor's text came from,
+    // so that a save cannot put that text into the unreadable file's place.
+    void unreadableFileKeepsTheOpenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("target");   // what the link points to, inside the copy
+        QTest::newRow("dangling link") << "broken.css" << "missing.css";
+        QTest::newRow("link to a folder") << "folder.html" << "Sub";
+    }
+    void unreadableFileKeepsTheOpenFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), "Bad.wdgt", {{"a.js", "kept\n"}, {"Sub/", {}}});
+        QVERIFY(QFile::link(target, bundle + "/" + name));
+        f.main()->LoadWidget(bundle);
+        const QString copy = f.sandbox() + "/Bad.wdgt";
+        Main* main = f.main();
+        QVERIFY(openRow(main, "a.js"));
+        QVERIFY(openRow(main, name));
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in FilePop"}));
+        QCOMPARE(fileName(main), QStringLiteral("a.js"));
+        QCOMPARE(editorText(main), QStringLiteral("kept\n"));
+        QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
+        QCOMPARE(EditorFixture::read(copy + "/a.js"), QByteArray("kept\n"));
+        QVERIFY(!QFile::exists(copy + "/missing.css"));
+    }
+};
+
+QB_REGISTER_TEST(OpenFileTest)
+#include "OpenFileTest.moc"

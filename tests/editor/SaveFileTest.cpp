@@ -1,0 +1,304 @@
+// Saving the editor's text into the working copy, and the "Please Save" marker.
+#include "EditorFixture.h"
+#include "FileColumnDriver.h"
+#include "TestRegistry.h"
+
+#include "app/Controls.h"
+#include "editor/Main.h"
+#include "editor/SyntaxColorField.h"
+#include "platform/TypeCreator.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace FileColumnDriver;
+
+namespace {
+QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
+{
+    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
+    f.main()->LoadWidget(bundle);
+    return f.sandbox() + QLatin1Char('/') + name;
+}
+
+QLineEdit* fileNameField(Main* main) { return main->control<QLineEdit>("FileNameText"); }
+bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
+void save(Main* main) { QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton); }
+
+// Every path below a folder, to show that nothing was written.
+QStringList tree(const QString& folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+// Types keys into the editor, with the caret placed first.
+void typeInto(Main* main, QTextCursor::MoveOperation where, const QString& keys)
+{
+    SyntaxColorField* field = editor(main);
+    field->setFocus();
+    field->moveCursor(where);
+    typeText(field, keys);
+}
+
+// Limits the size of files this process may write, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+}
+
+class SaveFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Opening and saving without an edit changes no byte; one line end is added only to a
+    // text that does not end in one, in the file's own style.
+    void openAndSaveKeepsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("a\rb\r");
+        QTest::newRow("blank lines at the end") << QByteArray("\tx  \n\n\n") << QByteArray("\tx  \n\n\n");
+        QTest::newRow("no final line end") << QByteArray("a\nb") << QByteArray("a\nb\n");
+        QTest::newRow("no final CRLF") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("no final CR") << QByteArray("a\rb") << QByteArray("a\rb\r");
+        QTest::newRow("one line") << QByteArray("abc") << QByteArray("abc\n");
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n")
+                                                    << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n");
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA9\r\n") << QByteArray("caf\xE9 \xA9\r\n");
+        QTest::newRow("non-breaking space") << QByteArray("a\xC2\xA0" "b\n") << QByteArray("a\xC2\xA0" "b\n");
+        QTest::newRow("unicode line separator") << QByteArray("a\xE2\x80\xA8" "b\n") << QByteArray("a\xE2\x80\xA8" "b\n");
+    }
+    void openAndSaveKeepsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Bytes.wdgt", {{"file.js", bytes}});
+        QVERIFY(openRow(f.main(), "file.js"));
+        save(f.main());
+        QCOMPARE(EditorFixture::read(copy + "/file.js"), saved);
+        // Open and save again: nothing accumulates.
+        QVERIFY(openRow(f.main(), "file.js"));
+        save(f.main());
+        save(f.main());
+        QCOMPARE(EditorFixture::read(copy + "/file.js"), saved);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Typed edits change only what was typed: line ends and encoding stay the file's.
+    void typedEditsChangeOnlyThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << true << "x" << QByteArray("xa\r\nb\r\n");
+        QTest::newRow("CR") << QByteArray("a\rb\r") << true << "//" << QByteArray("//a\rb\r");
+        QTest::newRow("Latin-1 stays Latin-1") << QByteArray("caf\xE9\n") << true << QStringLiteral("\u00E0")
+                                               << QByteArray("\xE0" "caf\xE9\n");
+        QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xC3\xA9\n") << true << QStringLiteral("\u00E0")
+                                           << QByteArray("\xC3\xA0" "caf\xC3\xA9\n");
+        QTest::newRow("beyond Latin-1 is kept as UTF-8") << QByteArray("caf\xE9\n") << true
+                                                         << QStringLiteral("\u20AC")
+                                                         << QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\n");
+        QTest::newRow("new line typed in a CRLF file") << QByteArray("a\r\nb\r\n") << false << "\nc"
+                                                        << QByteArray("a\r\nb\r\n\r\nc\r\n");
+    }
+    void typedEditsChangeOnlyThemselves()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, atStart);
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, saved);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Typed.wdgt", {{"file.css", bytes}});
+        QVERIFY(openRow(f.main(), "file.css"));
+        typeInto(f.main(), atStart ? QTextCursor::Start : QTextCursor::End, keys);
+        save(f.main());
+        QCOMPARE(EditorFixture::read(copy + "/file.css"), saved);
+    }
+
+    // The file is worked out at each save from the pop-up and the name field.
+    void savesWhereThePopUpAndTheNameSay()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Where.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        typeInto(main, QTextCursor::End, "two");
+        // Another name: a new file beside the old, which stays as it was and gets its row.
+        fileNameField(main)->setText("copy.js");
+        save(main);
+        QCOMPARE(EditorFixture::read(copy + "/copy.js"), QByteArray("one\ntwo\n"));
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
+        QVERIFY(rowOf(main, "copy.js") >= 0);
+        // Another folder in the pop-up: the same name in that folder.
+        QVERIFY(choosePopRow(main, "Lib"));
+        save(main);
+        QCOMPARE(EditorFixture::read(copy + "/Lib/copy.js"), QByteArray("one\ntwo\n"));
+        QCOMPARE(rowNames(main), QStringList({"copy.js"}));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // With an empty name field nothing is written and the marker stays.
+    void emptyNameWritesNothing()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Empty.wdgt", {{"main.js", "one\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        typeInto(main, QTextCursor::End, "x");
+        fileNameField(main)->clear();
+        const QStringList before = tree(f.root());
+        main->control<QLabel>("RememberText")->show();
+        save(main);
+        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
+        QVERIFY(markerShown(main));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Type and creator codes survive the save.
+    void keepsTypeAndCreator()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Codes.wdgt", {{"main.js", "one\n"}});
+        TypeCreator::set(copy + "/main.js", "TEXT", "QBXd");
+        if (TypeCreator::type(copy + "/main.js") != "TEXT")
+            QSKIP("this file system keeps no extended attributes");
+        QVERIFY(openRow(f.main(), "main.js"));
+        typeInto(f.main(), QTextCursor::End, "two");
+        save(f.main());
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\ntwo\n"));
+        QCOMPARE(TypeCreator::type(copy + "/main.js"), QByteArray("TEXT"));
+        QCOMPARE(TypeCreator::creator(copy + "/main.js"), QByteArray("QBXd"));
+    }
+
+    // A save that cannot be completed leaves the old file whole and says so.
+    void failedSaveLeavesTheOldFile()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QByteArray old(100, 'o');
+        const QString copy = loadBundle(f, "Full.wdgt", {{"main.js", old}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        editor(main)->setPlainText(QString(20000, QLatin1Char('n')));
+        main->control<QLabel>("RememberText")->show();
+        {
+            FileSizeLimit limit(4096);
+            save(main);
+        }
+        QCOMPARE(f.dialogs.messages, QStringList({"unable to save file"}));
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), old);
+        QVERIFY(markerShown(main));
+        QCOMPARE(QDir(copy).entryList(QDir::Files | QDir::Hidden), QStringList({"main.js"}));
+    }
+
+    // A saved-into folder that is gone: the message, nothing written, the marker stays.
+    void missingFolderCannotBeSavedInto()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Gone.wdgt", {{"main.js", "one\n"}, {"Lib/x.js", "x\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(choosePopRow(main, "Lib"));
+        QVERIFY(QDir(copy + "/Lib").removeRecursively());
+        main->control<QLabel>("RememberText")->show();
+        save(main);
+        QVERIFY(f.dialogs.messages.contains("unable to save file"));
+        QVERIFY(!QFile::exists(copy + "/Lib"));
+        QVERIFY(markerShown(main));
+    }
+
+    // A name that would leave the shown folder, or is no name, is refused and nothing is written.
+    void refusesNamesThatAreNoFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../escape.js";
+        QTest::newRow("into a folder") << "Lib/inner.js";
+        QTest::newRow("absolute") << "/tmp/quillbox-escape.js";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.js");
+    }
+    void refusesNamesThatAreNoFileNames()
+    {
+        QFETCH(QString, name);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = loadBundle(f, "Names.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        typeInto(main, QTextCursor::End, "two");
+        fileNameField(main)->setText(name);
+        const QStringList before = tree(f.root());
+        save(main);
+        QCOMPARE(f.dialogs.messages, QStringList({"unable to save file"}));
+        QCOMPARE(tree(f.root()), before);
+        QVERIFY(!QFile::exists("/tmp/quillbox-escape.js"));
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
+    }
+
+    // The marker: any key in the editor shows it, a save that wrote hides it, opening hides it.
+    void pleaseSaveMarker()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        loadBundle(f, "Marker.wdgt", {{"main.js", "one\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(!markerShown(main));
+        typeInto(main, QTextCursor::End, "x");
+        QVERIFY(markerShown(main));
+        save(main);
+        QVERIFY(!markerShown(main));
+        QTest::keyClick(editor(main), Qt::Key_Left);
+        QVERIFY(markerShown(main));
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(!markerShown(main));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+};
+
+QB_REGISTER_TEST(SaveFileTest)
+#include "SaveFileTest.moc"
