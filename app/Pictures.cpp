@@ -95,43 +95,6 @@ std::optional<QCursor> cursorResource(int number)
     return QCursor(QPixmap::fromImage(image), x, y);
 }
 
-QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask)
-{
-    if (!icon || icon->image.isNull())
-        return {};
-    QImage out = icon->image.convertToFormat(QImage::Format_ARGB32);
-    // A picture given as its own mask shapes itself by its transparency alone.
-    QImage shape;
-    if (mask && mask != icon && !mask->image.isNull() && mask->image != icon->image)
-        shape = mask->image;
-    else if (!mask && !icon->mask.isNull())
-        shape = icon->mask;
-    if (!shape.isNull()) {
-        if (shape.size() != out.size())
-            shape = shape.scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        shape = shape.convertToFormat(QImage::Format_ARGB32);
-    }
-    const bool whiteLeftOut = icon->Transparent == 1;
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const QRgb* maskLine = shape.isNull() ? nullptr : reinterpret_cast<const QRgb*>(shape.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb c = line[x];
-            int alpha = qAlpha(c);
-            if (whiteLeftOut && (c & 0x00FFFFFF) == 0x00FFFFFF)
-                alpha = 0;
-            if (maskLine) {
-                // the mask's grey as seen over white: a transparent mask pixel is white
-                const QRgb m = maskLine[x];
-                const int grey = (qGray(m) * qAlpha(m) + 255 * (255 - qAlpha(m))) / 255;
-                alpha = alpha * (255 - grey) / 255;
-            }
-            line[x] = qRgba(qRed(c), qGreen(c), qBlue(c), alpha);
-        }
-    }
-    return out;
-}
-
 QIcon iconWithMask(const PicturePtr& icon, const PicturePtr& mask)
 {
     const QImage composed = composeWithMask(icon, mask);

@@ -61,7 +61,7 @@ std::optional<QCursor> cursorResource(int number);
 // with the icon itself as its mask, the icon's own transparency alone shapes it. A picture
 // whose Transparent is 1 also leaves out its white pixels. A null icon gives a null QIcon.
 QIcon iconWithMask(const PicturePtr& icon, const PicturePtr& mask);
-QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask);
+
 
 namespace Pictures {
 

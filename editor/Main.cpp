@@ -15,6 +15,7 @@
 #include "services/HelpWin.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ESToolbarController.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/Places.h"
@@ -384,8 +385,8 @@ void Main::closeEvent(QCloseEvent* event)
 void Main::Event_Activate()
 {
     // The toolbar is enabled at each activation and the window redrawn.
-    if (QWidget* bar = control("ToolbarControl"))
-        bar->setEnabled(true);
+    if (auto* bar = control<ESToolbarController>("ToolbarControl"))
+        bar->Enable(true);
     update();
 }
 

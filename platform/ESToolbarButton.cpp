@@ -71,26 +71,3 @@ void ESToolbarButton::resizeEvent(QResizeEvent* event)
     button_->setGeometry(QRect(QPoint(0, 0), event->size()));
 }
 
-QImage ESToolbarButton::composeWithMask(const PicturePtr& icon, const PicturePtr& mask)
-{
-    if (!icon || icon->image.isNull())
-        return {};
-    QImage out = icon->image.convertToFormat(QImage::Format_ARGB32);
-    if (!mask || mask->image.isNull())
-        return out;
-    QImage m = mask->image.convertToFormat(QImage::Format_ARGB32);
-    if (m.size() != out.size())
-        m = m.scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* pixels = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const auto* maskPixels = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            // Black is opaque, white transparent; a transparent mask pixel counts as white.
-            const QRgb mp = maskPixels[x];
-            const int opacity = (255 - qGray(mp)) * qAlpha(mp) / 255;
-            const QRgb p = pixels[x];
-            pixels[x] = qRgba(qRed(p), qGreen(p), qBlue(p), qAlpha(p) * opacity / 255);
-        }
-    }
-    return out;
-}

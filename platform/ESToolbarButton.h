@@ -29,8 +29,6 @@ public:
     int preferredWidth() const override;
     void click() override;   // raises Action when the button is enabled
 
-    // The icon composed with its mask into one image; the icon alone when there is no mask.
-    static QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask);
     // A caption as a button or menu text, its "&" shown rather than taken as a shortcut mark.
     static QString shownText(const QString& caption);
 

@@ -33,28 +33,43 @@ std::shared_ptr<Picture> Picture::make(int width, int height, const QColor& fill
     return picture;
 }
 
-QImage Picture::composed() const
+static QImage composeImage(const Picture* icon, const Picture* mask)
 {
-    if (image.isNull())
+    if (!icon || icon->image.isNull())
         return {};
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    const bool withMask = !mask.isNull();
-    const QImage grey = withMask ? mask.convertToFormat(QImage::Format_Grayscale8) : QImage();
-    for (int y = 0; y < result.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        const uchar* maskLine = withMask && y < grey.height() ? grey.constScanLine(y) : nullptr;
-        for (int x = 0; x < result.width(); ++x) {
-            QRgb pixel = line[x];
-            int alpha = qAlpha(pixel);
-            if (Transparent && isPureWhite(pixel))
+    QImage out = icon->image.convertToFormat(QImage::Format_ARGB32);
+    // A picture given as its own mask shapes itself by its transparency alone.
+    const bool ownMask = !mask || mask == icon || mask->image.isNull() || mask->image == icon->image;
+    QImage shape = ownMask ? icon->mask : mask->image;
+    if (!shape.isNull()) {
+        if (shape.size() != out.size())
+            shape = shape.scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shape = shape.convertToFormat(QImage::Format_ARGB32);
+    }
+    const bool whiteLeftOut = icon->Transparent == 1;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const QRgb* maskLine = shape.isNull() ? nullptr : reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = line[x];
+            int alpha = qAlpha(c);
+            if (whiteLeftOut && isPureWhite(c))
                 alpha = 0;
-            if (maskLine && x < grey.width())
-                alpha = alpha * (255 - maskLine[x]) / 255;   // white transparent, black opaque
-            line[x] = qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), alpha);
+            if (maskLine) {
+                // the mask's grey as seen over white: a transparent mask pixel is white
+                const QRgb m = maskLine[x];
+                const int grey = (qGray(m) * qAlpha(m) + 255 * (255 - qAlpha(m))) / 255;
+                alpha = alpha * (255 - grey) / 255;
+            }
+            line[x] = qRgba(qRed(c), qGreen(c), qBlue(c), alpha);
         }
     }
-    return result;
+    return out;
 }
+
+QImage Picture::composed() const { return composeImage(this, nullptr); }
+
+QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask) { return composeImage(icon.get(), mask.get()); }
 
 namespace Png {
 

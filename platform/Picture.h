@@ -19,6 +19,12 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<Picture>;
 
+// An icon composed with a separate mask picture: the mask's grey is the opacity (black opaque,
+// white transparent; a transparent mask pixel counts as white). Without a mask, or with the icon
+// given as its own mask, the icon keeps its own mask and transparency. Transparent leaves out
+// pure white.
+QImage composeWithMask(const PicturePtr& icon, const PicturePtr& mask);
+
 namespace Png {
 PicturePtr open(const QString& path);                  // throws when it cannot be read; mask from the alpha
 void save(const QString& path, const Picture& picture); // throws when it cannot be written

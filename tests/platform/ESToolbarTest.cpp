@@ -91,13 +91,13 @@ private slots:
         QFETCH(QColor, mask);
         QFETCH(int, maskSize);
         QFETCH(int, alpha);
-        const QImage out = ESToolbarButton::composeWithMask(filled(8, icon), mask.isValid() ? filled(maskSize, mask) : nullptr);
+        const QImage out = ::composeWithMask(filled(8, icon), mask.isValid() ? filled(maskSize, mask) : nullptr);
         QCOMPARE(out.size(), QSize(8, 8));
         const QRgb pixel = out.pixel(3, 5);
         QCOMPARE(qAlpha(pixel), alpha);
         if (alpha > 0)
             QCOMPARE(qRed(pixel), 255);
-        QVERIFY(ESToolbarButton::composeWithMask(nullptr, filled(8, Qt::black)).isNull());
+        QVERIFY(::composeWithMask(nullptr, filled(8, Qt::black)).isNull());
     }
 
     // Items left to right in itemIndex order; the flexible space gets the width left, so the
