@@ -254,10 +254,8 @@ private:
 };
 
 SyntaxColorField::SyntaxColorField(QWidget* parent)
-    : QTextEdit(parent), colours_(std::make_unique<Colours>(1))
+    : QPlainTextEdit(parent), colours_(std::make_unique<Colours>(1))
 {
-    // Pasted text comes in without formats of its own: the field's colours are its only colours.
-    setAcceptRichText(false);
     baseTextColor_ = QColor(0, 0, 0);
     applied_.append(baseTextColor_);
     formats_.append(QTextCharFormat());
@@ -270,8 +268,8 @@ SyntaxColorField::SyntaxColorField(QWidget* parent)
     colours_->reset(document()->characterCount());
 
     connect(document(), &QTextDocument::contentsChange, this, &SyntaxColorField::documentContentsChange);
-    connect(this, &QTextEdit::cursorPositionChanged, this, &SyntaxColorField::selectionMoved);
-    connect(this, &QTextEdit::selectionChanged, this, &SyntaxColorField::selectionMoved);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SyntaxColorField::selectionMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &SyntaxColorField::selectionMoved);
     Event_Open();
 }
 
@@ -316,7 +314,12 @@ void SyntaxColorField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void SyntaxColorField::setLineWrapMode(QTextEdit::LineWrapMode mode)
+{
+    QPlainTextEdit::setLineWrapMode(mode == QTextEdit::NoWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
 void SyntaxColorField::setKeyDownHandler(std::function<bool(const QString&)> handler)

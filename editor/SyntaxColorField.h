@@ -11,11 +11,15 @@
 // does not mark the document modified and raises no change signal. The field keeps one colour
 // per character beside the document and moves it along with every edit, so new text never takes
 // over the colour of the text it replaces.
+//
+// The field is a plain text editor underneath: its layout keeps the cost of an edit independent
+// of the length of the text, where a rich text editor lays out every paragraph after the edit.
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <functional>
@@ -24,7 +28,7 @@
 class QKeyEvent;
 class QTextBlock;
 
-class SyntaxColorField : public QTextEdit {
+class SyntaxColorField : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit SyntaxColorField(QWidget* parent = nullptr);
@@ -64,6 +68,10 @@ public:
     void ColorizeAll();
     void ColorizeFirstPage();
     void ColorizeSection(int start, int length);
+
+    // The wrap modes as a rich text field names them (NoWrap, or wrapping at the field's width).
+    using QPlainTextEdit::setLineWrapMode;
+    void setLineWrapMode(QTextEdit::LineWrapMode mode);
 
     // The window's KeyDown handler; answering true consumes the key. Without one, the key goes
     // to Editfield1_KeyDown of the Main window that holds the field.

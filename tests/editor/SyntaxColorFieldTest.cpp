@@ -188,8 +188,8 @@ private slots:
         field->setSelection(3, 5);
         const int undoSteps = field->document()->availableUndoSteps();
         QSignalSpy contents(field->document(), &QTextDocument::contentsChange);
-        QSignalSpy textChanged(field.get(), &QTextEdit::textChanged);
-        QSignalSpy cursorMoved(field.get(), &QTextEdit::cursorPositionChanged);
+        QSignalSpy textChanged(field.get(), &QPlainTextEdit::textChanged);
+        QSignalSpy cursorMoved(field.get(), &QPlainTextEdit::cursorPositionChanged);
         QSignalSpy selChange(field.get(), &SyntaxColorField::SelChange);
 
         for (const QString& entry : QBPrefs::keywordSet(1))
@@ -212,7 +212,7 @@ private slots:
         auto field = makeField(1);
         field->setFileText(QStringLiteral("if x"));
         field->moveCursor(QTextCursor::End);
-        QSignalSpy textChanged(field.get(), &QTextEdit::textChanged);
+        QSignalSpy textChanged(field.get(), &QPlainTextEdit::textChanged);
         type(field.get(), QStringLiteral("\b"));
         QCOMPARE(textChanged.count(), 1);   // colouring adds no change of its own
         QCOMPARE(field->Text(), QStringLiteral("if "));
