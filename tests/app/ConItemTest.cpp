@@ -97,6 +97,8 @@ private slots:
         };
         plain("empty text is one blank", QString(), { "AppendMenuItemText(1, \" \")", indent0, iconOn });
         plain("plain text", "Paste", { "AppendMenuItemText(1, \"Paste\")", indent0, iconOn });
+        plain("text over 255 bytes is cut whole", QString(250, 'x') + QString(QChar(0xE9)).repeated(10),
+            { "AppendMenuItemText(1, \"" + QString(250, 'x') + QString(QChar(0xE9)).repeated(2) + "\")", indent0, iconOn });
 
         const QString cut = "AppendMenuItemText(1, \"Cut\")";
         QTest::newRow("checked, the check mark") << "Cut" << true << check << true << 0 << 0 << true << QString()
