@@ -1,10 +1,10 @@
 # Quillbox X — the two everyday commands are `make run` and `make test`.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
-DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang fonts-dejavu-core
+DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench clean
 
 deps:
 	@missing=""; for p in $(DEBIAN_PACKAGES); do \

@@ -47,6 +47,13 @@ QRect EdgeLocks::place(const QRect& design, int edges, const QSize& parentDesign
     return r;
 }
 
+void EdgeLocks::move(QWidget* control, const QPoint& offset)
+{
+    control->move(control->pos() + offset);
+    if (control->property(kDesign).isValid())
+        control->setProperty(kDesign, control->property(kDesign).toRect().translated(offset));
+}
+
 void EdgeLocks::lock(QWidget* control, int edges, const QSize& parentDesignSize)
 {
     QWidget* parent = control->parentWidget();

@@ -196,6 +196,7 @@ void Main::createFileColumn()
 
     auto* fileName = place(new EditSelectAllField(content), "FileNameText", {639, 69, 115, 22});
     fileName->setFont(sized(fileName->font(), 12));
+    MenuHandlers::addControlHandler(fileName, QStringLiteral("EditSelectAll"), [fileName] { return fileName->_EditSelectAll_Action(); });
     EdgeLocks::lock(fileName, EdgeLocks::Top | EdgeLocks::Right, kDesignSize);
 }
 

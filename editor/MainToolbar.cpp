@@ -1,6 +1,7 @@
 // The main window's toolbar: the bar and its items, their set-up, the commands behind the
 // buttons, the flexible space's width, and keeping the bar as wide as the window.
 #include "Main.h"
+#include "app/EdgeLocks.h"
 
 #include "LoadWidgetWindow.h"
 
@@ -184,7 +185,7 @@ void Main::HideToolbarMethod(bool hidden, int delta)
             if (!control || control->isWindow() || qobject_cast<ESToolbarController*>(control)
                 || qobject_cast<ESToolbarItem*>(control))
                 continue;
-            control->move(control->x(), control->y() + (hidden ? -delta : delta));
+            EdgeLocks::move(control, QPoint(0, hidden ? -delta : delta));
         }
     });
 }

@@ -305,6 +305,7 @@ private slots:
         EditorFixture fixture;
         QVERIFY(fixture.ok());
         Main* main = fixture.main();
+        main->show();
         const QMap<QString, QRect> before = places(main);
         QVERIFY(before.contains("Editfield1"));
         QVERIFY(before.contains("QuitTimer1") == false);
@@ -318,6 +319,14 @@ private slots:
             const QRect expected = inToolbar(w) ? before[name] : before[name].translated(0, -59);
             QVERIFY2(hidden[name] == expected, qPrintable(name));
         }
+
+        // A resize while the bar is hidden keeps the moved places of edge-locked controls.
+        const QSize size = main->size();
+        main->resize(size + QSize(40, 30));
+        QTRY_COMPARE(main->centralWidget()->width(), 837 + 40);
+        main->resize(size);
+        QTRY_COMPARE(main->centralWidget()->width(), 837);
+        QCOMPARE(places(main), hidden);
 
         emit bar(main)->ToolbarHidden(false, 59);
         QCOMPARE(places(main), before);
