@@ -25,17 +25,16 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStringDecoder>
-#include <QTextDocument>
 
 namespace {
 
 const QString kRootFolder = QStringLiteral("Root Folder");
 
-// Facts about the editor's text that the text widget cannot keep: the encoding its file had
-// (UTF-8, or bytes taken one by one as Latin-1 when they are not valid UTF-8) and the file's
-// line end. They live on the editor widget as dynamic properties, beside the text they describe.
+// The encoding of the file whose text the editor holds: UTF-8, or bytes taken one by one as
+// Latin-1 when they are not valid UTF-8. The text widget cannot tell, so it is kept on the
+// widget as a dynamic property, beside the text it describes; the widget itself keeps the
+// file's line ends (setFileText/fileText).
 const char* const kLatin1Property = "quillboxFileLatin1";
-const char* const kLineEndProperty = "quillboxFileLineEnd";
 
 template <class T>
 T* need(const Main* main, const char* name)
@@ -80,67 +79,19 @@ QByteArray encodeText(const QString& text, bool latin1)
     return utf8.encode(text);
 }
 
-// The first line end of a text: CRLF, CR or LF; empty when it holds none.
-QString firstLineEnd(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r'))
-            return (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? QStringLiteral("\r\n")
-                                                                            : QStringLiteral("\r");
-        if (text[i] == QLatin1Char('\n'))
-            return QStringLiteral("\n");
-    }
-    return {};
-}
-
 bool endsInLineEnd(const QString& text)
 {
     return text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
 }
 
-// The field's text with the file's own line ends. A field that keeps them itself says so by
-// offering setFileText/fileText; a plain text field gives "\n" for every paragraph break.
-template <class Field>
-void putFileText(Field* field, const QString& text)
-{
-    field->setProperty(kLineEndProperty, firstLineEnd(text));
-    if constexpr (requires { field->setFileText(text); }) {
-        field->setFileText(text);
-    } else {
-        field->setPlainText(text);
-    }
-}
-
-template <class Field>
-QString takeFileText(Field* field)
-{
-    if constexpr (requires { field->fileText(); }) {
-        return field->fileText();
-    } else {
-        // The raw text keeps non-breaking spaces; paragraph breaks become the file's line end.
-        QString text = field->document()->toRawText();
-        QString lineEnd = field->property(kLineEndProperty).toString();
-        if (lineEnd.isEmpty())
-            lineEnd = QStringLiteral("\n");
-        QString out;
-        out.reserve(text.size() + text.size() / 16);
-        for (const QChar c : text) {
-            if (c == QChar::ParagraphSeparator || c == QLatin1Char('\n'))
-                out += lineEnd;
-            else
-                out += c;
-        }
-        return out;
-    }
-}
-
 // The icons of the list, composed once per kind of entry: folders, and files by extension.
+// A symbolic link shows what it points to and has no kind of its own: its icon is not kept.
 QString iconKind(const QString& path)
 {
     if (Files::isFolder(path))
         return QStringLiteral("folder");
     if (Files::isSymLink(path))
-        return QStringLiteral("link");
+        return {};
     const QString name = Files::name(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QStringLiteral("file") : QStringLiteral("file.") + name.mid(dot + 1).toLower();
@@ -243,6 +194,8 @@ void Main::UpBevel_Action()
 QImage Main::addIconToFile(const QString& f)
 {
     const QString kind = iconKind(f);
+    if (kind.isEmpty())
+        return composeIcon(f);
     QHash<QString, QImage>& cache = iconCache();
     auto found = cache.constFind(kind);
     if (found != cache.constEnd())
@@ -298,7 +251,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             bool latin1 = false;
             const QString text = decodeText(bytes, &latin1);
             editor->setProperty(kLatin1Property, latin1);
-            putFileText(editor, text);
+            editor->setFileText(text);
             editor->update();
             SelectedANewFile = false;
         }
@@ -402,13 +355,10 @@ void Main::SaveFileButton_Action()
                 Dialogs::message(QStringLiteral("unable to save file"));
             } else {
                 auto* editor = need<SyntaxColorField>(this, "Editfield1");
-                QString text = takeFileText(editor);
-                if (!endsInLineEnd(text)) {
-                    QString lineEnd = firstLineEnd(text);
-                    if (lineEnd.isEmpty())
-                        lineEnd = editor->property(kLineEndProperty).toString();
-                    text += lineEnd.isEmpty() ? QStringLiteral("\n") : lineEnd;
-                }
+                // One line end, in the file's own style, only where the text does not end in one.
+                QString text = editor->fileText();
+                if (!endsInLineEnd(text))
+                    text += editor->lineEnd();
                 const QByteArray bytes = encodeText(text, editor->property(kLatin1Property).toBool());
                 bool written = true;
                 try {

@@ -54,26 +54,6 @@ QStringList tree(const QString& folder)
     paths.sort();
     return paths;
 }
-
-// The user's data folder (and so the Trash) inside the test's tree while it lives.
-class DataHome {
-public:
-    explicit DataHome(const QString& path) : old_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", path.toLocal8Bit());
-    }
-    ~DataHome()
-    {
-        if (had_)
-            qputenv("XDG_DATA_HOME", old_);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    QByteArray old_;
-    bool had_;
-};
 }
 
 class AddDeleteTest : public QObject {
@@ -273,7 +253,7 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         QVERIFY(f.ok());
-        DataHome data(f.root() + "/data");
+        ScopedDataHome data(f.root() + "/data");
         const QString copy = loadBundle(f, "Del.wdgt", {{"main.js", "m\n"}, {"old.js", "o\n"}, {"Images/a.png", "p"}});
         Main* main = f.main();
         QVERIFY(clickRow(main, entry));
@@ -306,7 +286,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        DataHome data(f.root() + "/data");
+        ScopedDataHome data(f.root() + "/data");
         const QString copy = loadBundle(f, "NoDel.wdgt", {{"main.js", "m\n"}, {"gone.js", "g\n"}});
         Main* main = f.main();
         press(main, "DeleteButton");
@@ -328,7 +308,7 @@ private slots:
         QFile blocker(f.root() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        DataHome data(f.root() + "/blocker/share");
+        ScopedDataHome data(f.root() + "/blocker/share");
         const QString copy = loadBundle(f, "Stay.wdgt", {{"main.js", "m\n"}, {"keep.js", "k\n"}});
         Main* main = f.main();
         const QString workingFolder = QDir::currentPath();

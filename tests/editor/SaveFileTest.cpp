@@ -95,6 +95,7 @@ private slots:
         QTest::newRow("no final CRLF") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
         QTest::newRow("no final CR") << QByteArray("a\rb") << QByteArray("a\rb\r");
         QTest::newRow("one line") << QByteArray("abc") << QByteArray("abc\n");
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("a\r\nb\nc\rd\r\n");
         QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n")
                                                     << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n");
         QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA9\r\n") << QByteArray("caf\xE9 \xA9\r\n");

@@ -109,3 +109,17 @@ void typeText(QWidget* widget, const QString& text)
 QString editorText(Main* main) { return editor(main)->toPlainText(); }
 
 }
+
+ScopedDataHome::ScopedDataHome(const QString& path)
+    : old_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+}
+
+ScopedDataHome::~ScopedDataHome()
+{
+    if (had_)
+        qputenv("XDG_DATA_HOME", old_);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the main window's file column and editor the way a user does: real mouse clicks on
 // the rows of FileBox, typing into Editfield1, and answers to the name prompt.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +30,17 @@ void typeText(QWidget* widget, const QString& text);
 // The editor's text as the widget shows it.
 QString editorText(Main* main);
 }
+
+// The user's data folder (XDG_DATA_HOME, and so the Trash) set to a folder of the test's own
+// while it lives; the earlier setting comes back after.
+class ScopedDataHome {
+public:
+    explicit ScopedDataHome(const QString& path);
+    ~ScopedDataHome();
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_;
+};
