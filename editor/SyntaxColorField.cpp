@@ -266,6 +266,9 @@ SyntaxColorField::SyntaxColorField(QWidget* parent)
     }
     setPalette(p);
     colours_->reset(document()->characterCount());
+    QFont unshaped = font();
+    unshaped.setStyleStrategy(QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
+    setFont(unshaped);
 
     connect(document(), &QTextDocument::contentsChange, this, &SyntaxColorField::documentContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SyntaxColorField::selectionMoved);
@@ -315,6 +318,18 @@ void SyntaxColorField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Whatever font the field is given, text that needs no shaping is laid out without it: long
+// lines of script lay out faster, and no script that needs shaping loses it.
+void SyntaxColorField::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !(font().styleStrategy() & QFont::PreferNoShaping)) {
+        QFont unshaped = font();
+        unshaped.setStyleStrategy(QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
+        setFont(unshaped);
+    }
 }
 
 void SyntaxColorField::setLineWrapMode(QTextEdit::LineWrapMode mode)

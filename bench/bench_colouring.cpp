@@ -1,0 +1,250 @@
+// Keyword colouring on big files, in the main window as a user has it: a 1 MiB script opened
+// from the file list, one typed character in it (and in a 1 KiB script, and in a 1 MiB script on
+// one line), and Replace All of 400 occurrences. Prints name=value lines.
+//
+// "Key press to colouring done" runs from sending the key to the end of the field's handling of
+// the text change the key made; the `_event_ms` lines give the whole key event, which also holds
+// the text layout's own work on the edited paragraph after the colouring.
+#include "app/App.h"
+#include "editor/Main.h"
+#include "editor/SyntaxColorField.h"
+#include "platform/Dialogs.h"
+#include "platform/Places.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Main* g_main = nullptr;
+Clock::time_point g_coloured;   // when the field's handling of the last text change ended
+
+double ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A script of about `bytes` characters: functions with keywords, identifiers, numbers, strings
+// and comments; `marks` statements name "qbmark", spread evenly. On one line when `oneLine`.
+QByteArray script(int bytes, bool oneLine, int marks)
+{
+    const QByteArray nl = oneLine ? QByteArray(" ") : QByteArray("\n");
+    QByteArray out;
+    // First the functions, to learn how many there are; then the marks go into every k-th.
+    std::vector<QByteArray> functions;
+    int total = 0;
+    for (int n = 0; total < bytes; ++n) {
+        QByteArray f;
+        f += "function fn" + QByteArray::number(n) + "(alpha, beta) {" + nl;
+        f += "  var total" + QByteArray::number(n % 97) + " = alpha + " + QByteArray::number(n * 7 % 1000) + ";" + nl;
+        f += QByteArray("  if (total > beta && !done) { return total; } else { total = beta - alpha; }") + nl;
+        f += QByteArray("  for (var i = 0; i < items.length; i++) { sum += items[i] * 2; }") + nl;
+        f += "  /* note " + QByteArray::number(n) + " */ while (total-- > 0) call(total, \"text " + QByteArray::number(n) + "\");" + nl;
+        f += QByteArray("  return new Thing(total, true, false, null);") + nl + "}" + nl;
+        total += int(f.size());
+        functions.push_back(f);
+    }
+    const int every = std::max(1, int(functions.size()) / std::max(1, marks));
+    int placed = 0;
+    for (size_t i = 0; i < functions.size(); ++i) {
+        QByteArray f = functions[i];
+        if (placed < marks && int(i) % every == every / 2) {
+            f.replace("call(total", "qbmark(total");
+            ++placed;
+        }
+        out += f;
+    }
+    out.truncate(bytes);
+    if (placed != marks)
+        qFatal("placed %d marks of %d", placed, marks);
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+int rowOf(const QString& name)
+{
+    auto* list = g_main->control<QTreeWidget>("FileBox");
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->text(0) == name)
+            return row;
+    }
+    qFatal("no row %s", qPrintable(name));
+}
+
+// Opens a file from the list as a user does: a first click selects the row, the second opens it.
+// Answers the time of the opening click.
+double open(const QString& name)
+{
+    const int row = rowOf(name);
+    g_main->FileBox_CellClick(row, 0, 0, 0);
+    const auto start = Clock::now();
+    g_main->FileBox_CellClick(row, 0, 0, 0);
+    const double t = ms(start, Clock::now());
+    QApplication::processEvents();
+    return t;
+}
+
+SyntaxColorField* field()
+{
+    return g_main->control<SyntaxColorField>("Editfield1");
+}
+
+struct Keystrokes {
+    std::vector<double> coloured;   // key press to colouring done
+    std::vector<double> event;      // the whole key event
+};
+
+// Puts the caret after the "return" nearest the middle, then types "x" and Backspace in turn:
+// the keyword loses its colour and gets it back at every other key.
+Keystrokes type(int keys)
+{
+    SyntaxColorField* editor = field();
+    const QString text = editor->Text();
+    const int at = int(text.indexOf(QStringLiteral("return"), text.size() / 2)) + 6;
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(at);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    QApplication::processEvents();
+    Keystrokes result;
+    for (int i = 0; i < keys; ++i) {
+        const bool letter = i % 2 == 0;
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("x") : QString());
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, press.text());
+        g_coloured = {};
+        const auto start = Clock::now();
+        QApplication::sendEvent(editor, &press);
+        const auto end = Clock::now();
+        QApplication::sendEvent(editor, &release);
+        if (g_coloured == Clock::time_point{})
+            qFatal("the key changed no text");
+        result.coloured.push_back(ms(start, g_coloured));
+        result.event.push_back(ms(start, end));
+        QApplication::processEvents();   // painting, as between two key presses
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        qFatal("no temporary folder");
+    const QString home = temp.path() + QStringLiteral("/home");
+    QDir().mkpath(home + QStringLiteral("/Desktop"));
+    QDir().mkpath(temp.path() + QStringLiteral("/volume0/Library/Widgets"));
+    QDir().mkpath(temp.path() + QStringLiteral("/app"));
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
+
+    App app(argc, argv);
+    ScriptedDialogs dialogs;
+    Places::setTestLayout(Places::TestLayout{temp.path() + QStringLiteral("/app"), home,
+                                             {temp.path() + QStringLiteral("/volume0")}, true});
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+    g_main = Main::instance();
+    g_main->show();
+    g_main->Event_Open();
+
+    const int mib = 1 << 20;
+    const QString bundle = temp.path() + QStringLiteral("/Big.wdgt");
+    QDir().mkpath(bundle);
+    write(bundle + QStringLiteral("/big.js"), script(mib, false, 400));
+    write(bundle + QStringLiteral("/small.js"), script(1024, false, 0));
+    write(bundle + QStringLiteral("/oneline.js"), script(mib, true, 0));
+    g_main->LoadWidget(bundle);
+
+    // After the field's own handler of each text change.
+    QObject::connect(field()->document(), &QTextDocument::contentsChange, [] { g_coloured = Clock::now(); });
+
+    // Opening: the 1 MiB script, with the small one opened in between.
+    std::vector<double> opens;
+    for (int i = 0; i < 7; ++i) {
+        open(QStringLiteral("small.js"));
+        opens.push_back(open(QStringLiteral("big.js")));
+    }
+    const int keywordChars = [] {
+        int n = 0;
+        SyntaxColorField* editor = field();
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+            for (const auto& range : block.layout()->formats())
+                n += range.length;
+        return n;
+    }();
+
+    const int keys = 400;
+    const Keystrokes big = type(keys);
+    open(QStringLiteral("small.js"));
+    const Keystrokes small = type(keys);
+    const double openOneLine = open(QStringLiteral("oneline.js"));
+    const Keystrokes oneLine = type(40);
+
+    // Replace All of the 400 marks in the 1 MiB script; undone after each run.
+    std::vector<double> replaces;
+    open(QStringLiteral("big.js"));
+    const QString original = field()->Text();
+    bool replacedAll = true;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = Clock::now();
+        g_main->Find(QStringLiteral("qbmark"), QStringLiteral("if"), 2);
+        replaces.push_back(ms(start, Clock::now()));
+        replacedAll = replacedAll && !field()->Text().contains(QStringLiteral("qbmark"))
+            && field()->Text().count(QStringLiteral("if(total")) == 400;
+        field()->undo();
+        QApplication::processEvents();
+        replacedAll = replacedAll && field()->Text() == original;
+    }
+
+    const double keyBig = median(big.coloured);
+    const double keySmall = median(small.coloured);
+    std::printf("open_1mib_ms=%.1f\n", median(opens));
+    std::printf("open_1mib_keyword_chars=%d\n", keywordChars);
+    std::printf("keystroke_1mib_ms=%.4f\n", keyBig);
+    std::printf("keystroke_1kib_ms=%.4f\n", keySmall);
+    std::printf("keystroke_ratio=%.2f\n", keySmall > 0 ? keyBig / keySmall : -1.0);
+    std::printf("keystroke_oneline_ms=%.3f\n", median(oneLine.coloured));
+    std::printf("replace_all_400_ms=%.1f\n", median(replaces));
+    std::printf("replace_all_400_correct=%d\n", replacedAll ? 1 : 0);
+    std::printf("keystroke_1mib_event_ms=%.4f\n", median(big.event));
+    std::printf("keystroke_1kib_event_ms=%.4f\n", median(small.event));
+    std::printf("keystroke_oneline_event_ms=%.1f\n", median(oneLine.event));
+    std::printf("open_oneline_ms=%.1f\n", openOneLine);
+    std::printf("colouring_messages=%d\n", int(dialogs.messages.size()));
+    delete g_main;
+    Places::setTestLayout(std::nullopt);
+    return replacedAll && dialogs.messages.isEmpty() ? 0 : 1;
+}
