@@ -6,6 +6,7 @@
 #include "editor/QBPrefs.h"
 #include "editor/SyntaxColorField.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,6 +192,7 @@ private slots:
         QSignalSpy textChanged(field.get(), &QPlainTextEdit::textChanged);
         QSignalSpy cursorMoved(field.get(), &QPlainTextEdit::cursorPositionChanged);
         QSignalSpy selChange(field.get(), &SyntaxColorField::SelChange);
+        QSignalSpy relayouts(field->document()->documentLayout(), &QAbstractTextDocumentLayout::update);
 
         for (const QString& entry : QBPrefs::keywordSet(1))
             field->addKeyword(entry);
@@ -204,6 +206,7 @@ private slots:
         QCOMPARE(textChanged.count(), 0);
         QCOMPARE(cursorMoved.count(), 0);
         QCOMPARE(selChange.count(), 0);
+        QCOMPARE(relayouts.count(), 1);   // all the words of the run at once, not one per word
     }
 
     // Undo and redo bring back the text; colouring what came back keeps the redo step.
