@@ -463,10 +463,10 @@ bool SyntaxColorField::isKeywordLetters(QStringView word) const
         return lookup_->emptyEntry;
     if (word.size() > lookup_->longest)
         return false;
-    char folded[64];
+    std::string folded(size_t(word.size()), '\0');   // short words stay in the string itself
     for (qsizetype i = 0; i < word.size(); ++i)
-        folded[i] = char(word.at(i).unicode() | 0x20);
-    return lookup_->words.find(std::string_view(folded, size_t(word.size()))) != lookup_->words.end();
+        folded[size_t(i)] = char(word.at(i).unicode() | 0x20);
+    return lookup_->words.find(std::string_view(folded)) != lookup_->words.end();
 }
 
 bool SyntaxColorField::isKeyword(const QString& word) const
