@@ -228,7 +228,7 @@ void Main::createWorkArea()
     if (!QFontDatabase::families().contains(QStringLiteral("monaco"), Qt::CaseInsensitive))
         monaco = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     editor->setFont(monaco);
-    editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setTabChangesFocus(true);

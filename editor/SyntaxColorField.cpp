@@ -332,11 +332,6 @@ void SyntaxColorField::changeEvent(QEvent* event)
     }
 }
 
-void SyntaxColorField::setLineWrapMode(QTextEdit::LineWrapMode mode)
-{
-    QPlainTextEdit::setLineWrapMode(mode == QTextEdit::NoWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-}
-
 void SyntaxColorField::setKeyDownHandler(std::function<bool(const QString&)> handler)
 {
     keyDownHandler_ = std::move(handler);

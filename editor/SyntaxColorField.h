@@ -69,10 +69,6 @@ public:
     void ColorizeFirstPage();
     void ColorizeSection(int start, int length);
 
-    // The wrap modes as a rich text field names them (NoWrap, or wrapping at the field's width).
-    using QPlainTextEdit::setLineWrapMode;
-    void setLineWrapMode(QTextEdit::LineWrapMode mode);
-
     // The window's KeyDown handler; answering true consumes the key. Without one, the key goes
     // to Editfield1_KeyDown of the Main window that holds the field.
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
