@@ -23,18 +23,23 @@ run: build
 	cd build/release/bin && ./quillbox
 
 test: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_TESTS=ON >/dev/null
-	cmake --build build/debug -j$(JOBS)
-	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
-	# The readers of outside data under libFuzzer: a bounded run from the committed corpus and
-	# regression cases; new units go to build/fuzz/work, crash inputs to build/fuzz/.
+	# The readers of outside data under libFuzzer first: a bounded run from the committed corpus
+	# and regression cases; new units go to build/fuzz/work, crash inputs to build/fuzz/.
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQB_BUILD_TESTS=OFF -DQB_BUILD_FUZZ=ON >/dev/null
 	cmake --build build/fuzz -j$(JOBS) --target fuzz_menu_resource fuzz_tag_file
 	for f in menu_resource tag_file; do \
 	  mkdir -p build/fuzz/work/$$f; \
-	  build/fuzz/bin/fuzz_$$f -runs=20000 -seed=1 -max_len=1024 -artifact_prefix=build/fuzz/ \
-	    build/fuzz/work/$$f fuzz/corpus/$$f $$( [ -d fuzz/regressions/$$f ] && echo fuzz/regressions/$$f ) || exit 1; \
+	  if build/fuzz/bin/fuzz_$$f -runs=20000 -seed=1 -max_len=1024 -artifact_prefix=build/fuzz/ \
+	      build/fuzz/work/$$f fuzz/corpus/$$f $$( [ -d fuzz/regressions/$$f ] && echo fuzz/regressions/$$f ) \
+	      > build/fuzz/$$f.log 2>&1; then \
+	    echo "fuzz_$$f: 20000 runs, no failure"; \
+	  else \
+	    tail -40 build/fuzz/$$f.log; echo "fuzz_$$f failed (build/fuzz/$$f.log)"; exit 1; \
+	  fi; \
 	done
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_TESTS=ON >/dev/null
+	cmake --build build/debug -j$(JOBS)
+	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
