@@ -9,7 +9,8 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
 void Canvas::setBackdrop(PicturePtr picture)
 {
     backdrop_ = std::move(picture);
-    composed_ = backdrop_ ? backdrop_->composed() : QImage();
+    // Kept premultiplied: the form the painter draws without converting at every paint.
+    composed_ = backdrop_ ? backdrop_->composed().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
     update();
 }
 

@@ -9,25 +9,34 @@
 #include <cstdio>
 #include <vector>
 
-static double medianStartMs(const QString& program, const QString& home, int runs)
+static QProcessEnvironment environment(const QString& home)
 {
-    std::vector<double> times;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (int i = 0; i < runs; ++i) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, {});
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-            return -1;
-        }
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    return env;
+}
+
+// One run: process start to its exit, which comes when its window is shown and the loop idle.
+static double startMs(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        return -1;
     }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+static double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -37,14 +46,21 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
     QTemporaryDir home;
-    const int runs = 15;
-    // One warm-up each, then alternate so that both see the same machine.
-    medianStartMs(dir + "/startup_probe", home.path(), 1);
-    medianStartMs(dir + "/bare_window", home.path(), 1);
-    const double ours = medianStartMs(dir + "/startup_probe", home.path(), runs);
-    const double bare = medianStartMs(dir + "/bare_window", home.path(), runs);
-    std::printf("startup_ms=%.1f\n", ours);
-    std::printf("startup_bare_ms=%.1f\n", bare);
-    std::printf("startup_ratio=%.2f\n", bare > 0 ? ours / bare : -1.0);
-    return ours > 0 && bare > 0 ? 0 : 1;
+    const QProcessEnvironment env = environment(home.path());
+    const QString ours = dir + "/startup_probe", bare = dir + "/bare_window";
+    // Warm-up, then alternate run by run so that both see the same machine.
+    startMs(ours, env);
+    startMs(bare, env);
+    std::vector<double> oursMs, bareMs;
+    for (int i = 0; i < 31; ++i) {
+        oursMs.push_back(startMs(ours, env));
+        bareMs.push_back(startMs(bare, env));
+        if (oursMs.back() < 0 || bareMs.back() < 0)
+            return 1;
+    }
+    const double oursMedian = median(oursMs), bareMedian = median(bareMs);
+    std::printf("startup_ms=%.1f\n", oursMedian);
+    std::printf("startup_bare_ms=%.1f\n", bareMedian);
+    std::printf("startup_ratio=%.2f\n", oursMedian / bareMedian);
+    return 0;
 }

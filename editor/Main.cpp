@@ -207,7 +207,12 @@ void Main::createWorkArea()
     auto* canvas1 = place(new Canvas(page(1)), "Canvas1", onPage({228, 101, 442, 437}));
     EdgeLocks::lock(canvas1, EdgeLocks::All, kPanelSize);
 
-    createOptionsForm(page(2));
+    // The options form is never shown by any command: it is built only if its page ever is.
+    auto* panel = control<QStackedWidget>("PagePanel1");
+    connect(panel, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index == 2 && !control("GroupBox2"))
+            createOptionsForm(page(2));
+    });
 
     auto* flow = place(new Canvas(page(3)), "Canvas2", onPage({317, 187, 261, 327}));
     flow->setBackdrop(QuillboxFlow());

@@ -47,6 +47,8 @@ static QImage composeImage(const Picture* icon, const Picture* mask)
         shape = shape.convertToFormat(QImage::Format_ARGB32);
     }
     const bool whiteLeftOut = icon->Transparent == 1;
+    if (shape.isNull() && !whiteLeftOut)
+        return out;   // nothing to leave out
     for (int y = 0; y < out.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* maskLine = shape.isNull() ? nullptr : reinterpret_cast<const QRgb*>(shape.constScanLine(y));
