@@ -5,6 +5,7 @@
 // "Key press to colouring done" runs from sending the key to the end of the field's handling of
 // the text change the key made; the `_event_ms` lines give the whole key event, which also holds
 // the text layout's own work on the edited paragraph after the colouring.
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
@@ -35,15 +36,6 @@ Clock::time_point g_coloured;   // when the field's handling of the last text ch
 double ms(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // A script of about `bytes` characters: functions with keywords, identifiers, numbers, strings
@@ -158,27 +150,11 @@ Keystrokes type(int keys)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir temp;
-    if (!temp.isValid())
-        qFatal("no temporary folder");
-    const QString home = temp.path() + QStringLiteral("/home");
-    QDir().mkpath(home + QStringLiteral("/Desktop"));
-    QDir().mkpath(temp.path() + QStringLiteral("/volume0/Library/Widgets"));
-    QDir().mkpath(temp.path() + QStringLiteral("/app"));
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
-
+    BenchSupport::prepareEnvironment(temp);
     App app(argc, argv);
     ScriptedDialogs dialogs;
-    Places::setTestLayout(Places::TestLayout{temp.path() + QStringLiteral("/app"), home,
-                                             {temp.path() + QStringLiteral("/volume0")}, true});
-    _InitFileTypes();
-    _NewAppInstance();
-    _ApplicationAddMenuHandlers();
-    g_main = Main::instance();
-    g_main->show();
-    g_main->Event_Open();
+    g_main = BenchSupport::openMainWindow(temp);
 
     const int mib = 1 << 20;
     const QString bundle = temp.path() + QStringLiteral("/Big.wdgt");
@@ -229,19 +205,19 @@ int main(int argc, char** argv)
         replacedAll = replacedAll && field()->Text() == original;
     }
 
-    const double keyBig = median(big.coloured);
-    const double keySmall = median(small.coloured);
-    std::printf("open_1mib_ms=%.1f\n", median(opens));
+    const double keyBig = BenchSupport::median(big.coloured);
+    const double keySmall = BenchSupport::median(small.coloured);
+    std::printf("open_1mib_ms=%.1f\n", BenchSupport::median(opens));
     std::printf("open_1mib_keyword_chars=%d\n", keywordChars);
     std::printf("keystroke_1mib_ms=%.4f\n", keyBig);
     std::printf("keystroke_1kib_ms=%.4f\n", keySmall);
     std::printf("keystroke_ratio=%.2f\n", keySmall > 0 ? keyBig / keySmall : -1.0);
-    std::printf("keystroke_oneline_ms=%.3f\n", median(oneLine.coloured));
-    std::printf("replace_all_400_ms=%.1f\n", median(replaces));
+    std::printf("keystroke_oneline_ms=%.3f\n", BenchSupport::median(oneLine.coloured));
+    std::printf("replace_all_400_ms=%.1f\n", BenchSupport::median(replaces));
     std::printf("replace_all_400_correct=%d\n", replacedAll ? 1 : 0);
-    std::printf("keystroke_1mib_event_ms=%.4f\n", median(big.event));
-    std::printf("keystroke_1kib_event_ms=%.4f\n", median(small.event));
-    std::printf("keystroke_oneline_event_ms=%.1f\n", median(oneLine.event));
+    std::printf("keystroke_1mib_event_ms=%.4f\n", BenchSupport::median(big.event));
+    std::printf("keystroke_1kib_event_ms=%.4f\n", BenchSupport::median(small.event));
+    std::printf("keystroke_oneline_event_ms=%.1f\n", BenchSupport::median(oneLine.event));
     std::printf("open_oneline_ms=%.1f\n", openOneLine);
     std::printf("colouring_messages=%d\n", int(dialogs.messages.size()));
     delete g_main;

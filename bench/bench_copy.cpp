@@ -1,6 +1,7 @@
 // The folder copy behind loading and saving a widget, timed on a large tree beside `cp -r` of
 // the same tree in the same run, and on a widget-sized bundle with warm caches.
 // Prints name=value lines after Google Benchmark's own report.
+#include "BenchSupport.h"
 #include "app/Prefs.h"
 #include "platform/Dialogs.h"
 
@@ -172,15 +173,6 @@ void BM_BundleCopyFresh(benchmark::State& state)
 }
 BENCHMARK(BM_BundleCopyFresh)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -206,15 +198,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double copy = median(g_copyTimes), cp = median(g_cpTimes);
+    const double copy = BenchSupport::median(g_copyTimes), cp = BenchSupport::median(g_cpTimes);
     std::printf("copy_tree_ms=%.2f\n", copy * 1000);
     std::printf("cp_tree_ms=%.2f\n", cp * 1000);
     if (cp > 0)
         std::printf("copy_ratio_vs_cp=%.3f\n", copy / cp);
     if (!g_bundleTimes.empty())
-        std::printf("bundle_copy_ms=%.3f\n", median(g_bundleTimes) * 1000);
+        std::printf("bundle_copy_ms=%.3f\n", BenchSupport::median(g_bundleTimes) * 1000);
     if (!g_bundleFreshTimes.empty())
-        std::printf("bundle_fresh_copy_ms=%.3f\n", median(g_bundleFreshTimes) * 1000);
+        std::printf("bundle_fresh_copy_ms=%.3f\n", BenchSupport::median(g_bundleFreshTimes) * 1000);
     std::printf("copy_failures=%lld\n", static_cast<long long>(dialogs.messages.size()));
     return 0;
 }

@@ -1,6 +1,7 @@
 // The file list of the main window: a folder of 2,000 entries (files of many kinds and some
 // folders) listed into FileBox with their icons, as choosing a folder or saving a file does.
 // Prints name=value lines after Google Benchmark's own report.
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "editor/Main.h"
 #include "platform/Dialogs.h"
@@ -80,40 +81,15 @@ void BM_AddIconToFile(benchmark::State& state)
 }
 BENCHMARK(BM_AddIconToFile)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir temp;
-    if (!temp.isValid())
-        qFatal("no temporary folder");
-    const QString home = temp.path() + QStringLiteral("/home");
-    QDir().mkpath(home + QStringLiteral("/Desktop"));
-    QDir().mkpath(temp.path() + QStringLiteral("/volume0/Library/Widgets"));
-    QDir().mkpath(temp.path() + QStringLiteral("/app"));
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
-
+    BenchSupport::prepareEnvironment(temp);
     App app(argc, argv);
     ScriptedDialogs dialogs;   // a failure shows no box here; it is counted below
-    Places::setTestLayout(Places::TestLayout{temp.path() + QStringLiteral("/app"), home,
-                                             {temp.path() + QStringLiteral("/volume0")}, true});
-    _InitFileTypes();
-    _NewAppInstance();
-    _ApplicationAddMenuHandlers();
-    g_main = Main::instance();
-    g_main->show();
-    g_main->Event_Open();
+    g_main = BenchSupport::openMainWindow(temp);
 
     const QString bundle = temp.path() + QStringLiteral("/Big.wdgt");
     makeWidget(bundle, 2000);
@@ -133,11 +109,11 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("filelist_rows=%d\n", rows);
-    std::printf("filelist_2000_ms=%.1f\n", median(g_listTimes));
+    std::printf("filelist_2000_ms=%.1f\n", BenchSupport::median(g_listTimes));
     std::printf("filelist_2000_worst_ms=%.1f\n",
                 g_listTimes.empty() ? 0.0 : *std::max_element(g_listTimes.begin(), g_listTimes.end()));
     std::printf("filelist_2000_after_load_ms=%.1f\n", g_firstListing);
-    std::printf("addicon_us=%.2f\n", median(g_iconTimes));
+    std::printf("addicon_us=%.2f\n", BenchSupport::median(g_iconTimes));
     std::printf("filelist_messages=%d\n", int(dialogs.messages.size()));
     delete g_main;
     Places::setTestLayout(std::nullopt);

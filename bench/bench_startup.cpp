@@ -1,5 +1,7 @@
 // Start-up time: process start to the main window shown and the event loop idle, for Quillbox X
 // and for a bare Qt window built the same way, in one run (median of several runs each).
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -35,12 +37,6 @@ static double startMs(const QString& program, const QProcessEnvironment& env)
     return timer.nsecsElapsed() / 1e6;
 }
 
-static double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -58,7 +54,7 @@ int main(int argc, char** argv)
         if (oursMs.back() < 0 || bareMs.back() < 0)
             return 1;
     }
-    const double oursMedian = median(oursMs), bareMedian = median(bareMs);
+    const double oursMedian = BenchSupport::median(oursMs), bareMedian = BenchSupport::median(bareMs);
     std::printf("startup_ms=%.1f\n", oursMedian);
     std::printf("startup_bare_ms=%.1f\n", bareMedian);
     std::printf("startup_ratio=%.2f\n", oursMedian / bareMedian);
