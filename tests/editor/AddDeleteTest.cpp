@@ -20,28 +20,12 @@
 using namespace FileColumnDriver;
 
 namespace {
-QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
-{
-    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
-    f.main()->LoadWidget(bundle);
-    return f.sandbox() + QLatin1Char('/') + name;
-}
-
 // A press of a button, then what the event loop does after each event: windows closed by the
 // press are deleted before the next one.
 void press(Main* main, const char* button)
 {
     QTest::mouseClick(main->control<QWidget>(button), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList popRows(Main* main)
-{
-    auto* pop = main->control<QComboBox>("FolderPop");
-    QStringList rows;
-    for (int i = 0; i < pop->count(); ++i)
-        rows << pop->itemText(i);
-    return rows;
 }
 
 QStringList tree(const QString& folder)
@@ -73,7 +57,7 @@ private slots:
         QFETCH(QString, shown);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Add.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        const QString copy = f.loadBundle("Add.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
         Main* main = f.main();
         QVERIFY(choosePopRow(main, shown));
         QStringList seen;
@@ -105,7 +89,7 @@ private slots:
         QFETCH(QString, where);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Blank.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        const QString copy = f.loadBundle("Blank.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
         Main* main = f.main();
         QVERIFY(choosePopRow(main, shown));
         QStringList seen;
@@ -123,7 +107,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Exists.wdgt", {{"main.js", "keep me\n"}});
+        const QString copy = f.loadBundle("Exists.wdgt", {{"main.js", "keep me\n"}});
         answerPrompt("main.js");
         press(f.main(), "BevelButton3");
         QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder"}));
@@ -146,7 +130,7 @@ private slots:
         QFETCH(QString, answer);
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, "None.wdgt", {{"main.js", "m\n"}});
+        f.loadBundle("None.wdgt", {{"main.js", "m\n"}});
         Main* main = f.main();
         answerPrompt("first");
         press(main, qPrintable(button));
@@ -177,7 +161,7 @@ private slots:
         QFETCH(QString, name);
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, "Names.wdgt", {{"main.js", "m\n"}, {"Images/", {}}});
+        f.loadBundle("Names.wdgt", {{"main.js", "m\n"}, {"Images/", {}}});
         const QStringList before = tree(f.root());
         answerPrompt(name);
         press(f.main(), qPrintable(button));
@@ -209,7 +193,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Existing.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        const QString copy = f.loadBundle("Existing.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
         Main* main = f.main();
         const QString outside = f.root() + "/outside";
         QVERIFY(QDir().mkpath(outside));
@@ -254,7 +238,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         ScopedDataHome data(f.root() + "/data");
-        const QString copy = loadBundle(f, "Del.wdgt", {{"main.js", "m\n"}, {"old.js", "o\n"}, {"Images/a.png", "p"}});
+        const QString copy = f.loadBundle("Del.wdgt", {{"main.js", "m\n"}, {"old.js", "o\n"}, {"Images/a.png", "p"}});
         Main* main = f.main();
         QVERIFY(clickRow(main, entry));
 
@@ -287,7 +271,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         ScopedDataHome data(f.root() + "/data");
-        const QString copy = loadBundle(f, "NoDel.wdgt", {{"main.js", "m\n"}, {"gone.js", "g\n"}});
+        const QString copy = f.loadBundle("NoDel.wdgt", {{"main.js", "m\n"}, {"gone.js", "g\n"}});
         Main* main = f.main();
         press(main, "DeleteButton");
         QVERIFY(f.dialogs.confirms.isEmpty());
@@ -309,7 +293,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         ScopedDataHome data(f.root() + "/blocker/share");
-        const QString copy = loadBundle(f, "Stay.wdgt", {{"main.js", "m\n"}, {"keep.js", "k\n"}});
+        const QString copy = f.loadBundle("Stay.wdgt", {{"main.js", "m\n"}, {"keep.js", "k\n"}});
         Main* main = f.main();
         const QString workingFolder = QDir::currentPath();
         const QStringList before = tree(workingFolder + "/files");

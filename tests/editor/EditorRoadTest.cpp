@@ -41,15 +41,6 @@ void press(Main* main, const char* name)
     flushDeletes();
 }
 
-QStringList popRows(Main* main)
-{
-    auto* pop = main->control<QComboBox>("FolderPop");
-    QStringList rows;
-    for (int i = 0; i < pop->count(); ++i)
-        rows << pop->itemText(i);
-    return rows;
-}
-
 bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
 }
 

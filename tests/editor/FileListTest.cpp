@@ -13,21 +13,6 @@
 using namespace FileColumnDriver;
 
 namespace {
-QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
-{
-    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
-    f.main()->LoadWidget(bundle);
-    return f.sandbox() + QLatin1Char('/') + name;
-}
-
-QStringList popRows(Main* main)
-{
-    auto* pop = main->control<QComboBox>("FolderPop");
-    QStringList rows;
-    for (int i = 0; i < pop->count(); ++i)
-        rows << pop->itemText(i);
-    return rows;
-}
 }
 
 class FileListTest : public QObject {
@@ -38,7 +23,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, QStringLiteral("List.wdgt"),
+        const QString copy = f.loadBundle(QStringLiteral("List.wdgt"),
             {{"b.min.js", "x"}, {"README", "r"}, {".hidden", "h"}, {"A.css", "c"}, {"Images/", {}},
              {"Images/deep/", {}}, {"zeta.png", "p"}});
         QCOMPARE(rowNames(f.main()), QStringList({".hidden", "A.css", "b.min.js", "Images", "README", "zeta.png"}));
@@ -57,7 +42,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Pop.wdgt"), {{"main.js", "x"}, {"Images/a.png", "p"}, {"Images/b.gif", "g"},
+        f.loadBundle(QStringLiteral("Pop.wdgt"), {{"main.js", "x"}, {"Images/a.png", "p"}, {"Images/b.gif", "g"},
                                                     {"Empty/", {}}});
         QVERIFY(choosePopRow(f.main(), "Images"));
         QCOMPARE(rowNames(f.main()), QStringList({"a.png", "b.gif"}));
@@ -80,7 +65,7 @@ private slots:
         QFETCH(QString, from);
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Up.wdgt"), {{"main.js", "x"}, {"Images/a.png", "p"}});
+        f.loadBundle(QStringLiteral("Up.wdgt"), {{"main.js", "x"}, {"Images/a.png", "p"}});
         QVERIFY(choosePopRow(f.main(), from));
         QTest::mouseClick(f.main()->control<QWidget>("UpBevel"), Qt::LeftButton);
         QCOMPARE(f.main()->control<QComboBox>("FolderPop")->currentIndex(), 0);
@@ -94,7 +79,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Odd.wdgt"), {{"Root Folder/inner.txt", "i"}, {"top.txt", "t"}});
+        f.loadBundle(QStringLiteral("Odd.wdgt"), {{"Root Folder/inner.txt", "i"}, {"top.txt", "t"}});
         QCOMPARE(popRows(f.main()), QStringList({"Root Folder", "Root Folder"}));
         f.main()->control<QComboBox>("FolderPop")->setCurrentIndex(1);
         QCOMPARE(rowNames(f.main()), QStringList({"Root Folder", "top.txt"}));
@@ -105,7 +90,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, QStringLiteral("Icons.wdgt"),
+        const QString copy = f.loadBundle(QStringLiteral("Icons.wdgt"),
             {{"one.js", "x"}, {"two.js", "y"}, {"style.css", "c"}, {"Folder/", {}}, {"Other/", {}}});
         Main* main = f.main();
         const QImage js1 = main->addIconToFile(copy + "/one.js");

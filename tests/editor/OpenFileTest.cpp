@@ -19,13 +19,6 @@
 using namespace FileColumnDriver;
 
 namespace {
-QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
-{
-    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
-    f.main()->LoadWidget(bundle);
-    return f.sandbox() + QLatin1Char('/') + name;
-}
-
 int page(Main* main) { return main->control<QStackedWidget>("PagePanel1")->currentIndex(); }
 QString fileName(Main* main) { return main->control<QLineEdit>("FileNameText")->text(); }
 bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
@@ -51,7 +44,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Click.wdgt"), {{"main.js", "var a = 1;\n"}, {"other.css", "b {}\n"}});
+        f.loadBundle(QStringLiteral("Click.wdgt"), {{"main.js", "var a = 1;\n"}, {"other.css", "b {}\n"}});
         Main* main = f.main();
         QVERIFY(clickRow(main, "main.js"));
         QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "main.js"));
@@ -93,7 +86,7 @@ private slots:
         QFETCH(QString, text);
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Text.wdgt"), {{name, bytes}});
+        f.loadBundle(QStringLiteral("Text.wdgt"), {{name, bytes}});
         showMarker(f.main());
         QVERIFY(openRow(f.main(), name));
         QCOMPARE(page(f.main()), 0);
@@ -108,7 +101,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Again.wdgt"), {{"main.js", "one\n"}});
+        f.loadBundle(QStringLiteral("Again.wdgt"), {{"main.js", "one\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         editor(main)->setFocus();
@@ -143,7 +136,7 @@ private slots:
         QFETCH(QStringList, rows);
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Folders.wdgt"),
+        f.loadBundle(QStringLiteral("Folders.wdgt"),
             {{"main.js", "m\n"}, {"Images/pic.png", pngBytes(4, 4)}, {"Images/Images/", {}},
              {"Scripts/lib/", {}}, {"Scripts/x.js", "x\n"}});
         Main* main = f.main();
@@ -171,7 +164,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, QStringLiteral("Pic.wdgt"), {{"main.js", "m\n"}, {"Default.png", pngBytes(7, 5)},
+        f.loadBundle(QStringLiteral("Pic.wdgt"), {{"main.js", "m\n"}, {"Default.png", pngBytes(7, 5)},
                                                     {"photo.data", pngBytes(3, 2)}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
@@ -195,7 +188,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, QStringLiteral("Gone.wdgt"), {{"a.js", "a\n"}, {"b.js", "b\n"}});
+        const QString copy = f.loadBundle(QStringLiteral("Gone.wdgt"), {{"a.js", "a\n"}, {"b.js", "b\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "a.js"));
         QVERIFY(QFile::remove(copy + "/b.js"));

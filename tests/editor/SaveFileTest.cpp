@@ -23,13 +23,6 @@
 using namespace FileColumnDriver;
 
 namespace {
-QString loadBundle(EditorFixture& f, const QString& name, const QMap<QString, QByteArray>& files)
-{
-    const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), name, files);
-    f.main()->LoadWidget(bundle);
-    return f.sandbox() + QLatin1Char('/') + name;
-}
-
 QLineEdit* fileNameField(Main* main) { return main->control<QLineEdit>("FileNameText"); }
 bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
 void save(Main* main) { QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton); }
@@ -108,7 +101,7 @@ private slots:
         QFETCH(QByteArray, saved);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Bytes.wdgt", {{"file.js", bytes}});
+        const QString copy = f.loadBundle("Bytes.wdgt", {{"file.js", bytes}});
         QVERIFY(openRow(f.main(), "file.js"));
         save(f.main());
         QCOMPARE(EditorFixture::read(copy + "/file.js"), saved);
@@ -147,7 +140,7 @@ private slots:
         QFETCH(QByteArray, saved);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Typed.wdgt", {{"file.css", bytes}});
+        const QString copy = f.loadBundle("Typed.wdgt", {{"file.css", bytes}});
         QVERIFY(openRow(f.main(), "file.css"));
         typeInto(f.main(), atStart ? QTextCursor::Start : QTextCursor::End, keys);
         save(f.main());
@@ -159,7 +152,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Where.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
+        const QString copy = f.loadBundle("Where.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "two");
@@ -182,7 +175,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Empty.wdgt", {{"main.js", "one\n"}});
+        const QString copy = f.loadBundle("Empty.wdgt", {{"main.js", "one\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "x");
@@ -201,7 +194,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Codes.wdgt", {{"main.js", "one\n"}});
+        const QString copy = f.loadBundle("Codes.wdgt", {{"main.js", "one\n"}});
         TypeCreator::set(copy + "/main.js", "TEXT", "QBXd");
         if (TypeCreator::type(copy + "/main.js") != "TEXT")
             QSKIP("this file system keeps no extended attributes");
@@ -219,7 +212,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         const QByteArray old(100, 'o');
-        const QString copy = loadBundle(f, "Full.wdgt", {{"main.js", old}});
+        const QString copy = f.loadBundle("Full.wdgt", {{"main.js", old}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         editor(main)->setPlainText(QString(20000, QLatin1Char('n')));
@@ -239,7 +232,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Gone.wdgt", {{"main.js", "one\n"}, {"Lib/x.js", "x\n"}});
+        const QString copy = f.loadBundle("Gone.wdgt", {{"main.js", "one\n"}, {"Lib/x.js", "x\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         QVERIFY(choosePopRow(main, "Lib"));
@@ -267,7 +260,7 @@ private slots:
         QFETCH(QString, name);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = loadBundle(f, "Names.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
+        const QString copy = f.loadBundle("Names.wdgt", {{"main.js", "one\n"}, {"Lib/", {}}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "two");
@@ -285,7 +278,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        loadBundle(f, "Marker.wdgt", {{"main.js", "one\n"}});
+        f.loadBundle("Marker.wdgt", {{"main.js", "one\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         QVERIFY(!markerShown(main));

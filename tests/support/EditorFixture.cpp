@@ -141,3 +141,10 @@ QByteArray EditorFixture::read(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QString EditorFixture::loadBundle(const QString& name, const QMap<QString, QByteArray>& files)
+{
+    const QString bundle = makeBundle(personalWidgets(), name, files);
+    main()->LoadWidget(bundle);
+    return sandbox() + QLatin1Char('/') + name;
+}

@@ -44,6 +44,8 @@ public:
     // Copies tests/fixtures/<relative> (a folder) into folder; answers the copy's path.
     static QString copyFixture(const QString& relative, const QString& folder);
 
+    // Writes a bundle into the Personal Widget Library, loads it, and answers its working copy.
+    QString loadBundle(const QString& name, const QMap<QString, QByteArray>& files);
     // Reads a file's bytes (empty when missing).
     static QByteArray read(const QString& path);
 

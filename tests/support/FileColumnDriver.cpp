@@ -123,3 +123,13 @@ ScopedDataHome::~ScopedDataHome()
     else
         qunsetenv("XDG_DATA_HOME");
 }
+
+QStringList FileColumnDriver::popRows(Main* main)
+{
+    auto* pop = main->control<QComboBox>("FolderPop");
+    QStringList rows;
+    for (int i = 0; i < pop->count(); ++i)
+        rows << pop->itemText(i);
+    return rows;
+}
+

@@ -14,6 +14,7 @@ namespace FileColumnDriver {
 Listbox* fileBox(Main* main);
 SyntaxColorField* editor(Main* main);
 QStringList rowNames(Main* main);            // column 0, in row order
+QStringList popRows(Main* main);             // FolderPop's row texts, in order
 int rowOf(Main* main, const QString& name);  // -1 when there is none
 QString pathOf(Main* main, const QString& name);   // column 1 of the row
 bool clickRow(Main* main, const QString& name);    // one click; false when there is no row
