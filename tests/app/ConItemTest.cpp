@@ -1,5 +1,6 @@
 // Contextual menu entries: the Menu Manager calls each property turns into, in order, and the
 // self-drawn form.
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "app/ConItem.h"
@@ -13,17 +14,6 @@
 #include <QTest>
 
 namespace {
-QByteArray pngOf(const QColor& color, int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The columns of the image holding a pixel other than white.
 QList<int> inkedColumns(const QImage& image)
 {
@@ -332,7 +322,7 @@ private slots:
 
     void drawIntoPlacesMarkIconAndText()
     {
-        CarbonResources::put("cicn", 300, pngOf(Qt::blue, 10));
+        CarbonResources::put("cicn", 300, TestFiles::png(Qt::blue, 10));
         QImage surface(200, 30, QImage::Format_ARGB32);
         surface.fill(Qt::white);
         ConItem item(QStringLiteral("Text"));

@@ -1,5 +1,6 @@
 // Adding folders, blank files and existing files to the working copy, and deleting entries
 // into the Trash.
+#include "TestFiles.h"
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
@@ -28,16 +29,6 @@ void press(Main* main, const char* button)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList tree(const QString& folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
-    return paths;
-}
 }
 
 class AddDeleteTest : public QObject {
@@ -134,10 +125,10 @@ private slots:
         Main* main = f.main();
         answerPrompt("first");
         press(main, qPrintable(button));
-        const QStringList before = tree(f.root());
+        const QStringList before = TestFiles::tree(f.root());
         answerPrompt(answer);
         press(main, qPrintable(button));
-        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(TestFiles::tree(f.root()), before);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -162,11 +153,11 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         f.loadBundle("Names.wdgt", {{"main.js", "m\n"}, {"Images/", {}}});
-        const QStringList before = tree(f.root());
+        const QStringList before = TestFiles::tree(f.root());
         answerPrompt(name);
         press(f.main(), qPrintable(button));
         QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder"}));
-        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(TestFiles::tree(f.root()), before);
     }
 
     // Before a widget is loaded: adding a folder or a blank file fails once a name is given,
@@ -176,7 +167,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         Main* main = f.main();
-        const QStringList before = tree(f.root());
+        const QStringList before = TestFiles::tree(f.root());
         answerPrompt("thing");
         press(main, "BevelButton1");
         press(main, "BevelButton3");
@@ -185,7 +176,7 @@ private slots:
         QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder", "Error in createfolder"}));
         QVERIFY(f.dialogs.fileRequests.isEmpty());
         QVERIFY(f.dialogs.confirms.isEmpty());
-        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(TestFiles::tree(f.root()), before);
     }
 
     // An existing file is copied into the shown folder under its own name.
@@ -296,13 +287,13 @@ private slots:
         const QString copy = f.loadBundle("Stay.wdgt", {{"main.js", "m\n"}, {"keep.js", "k\n"}});
         Main* main = f.main();
         const QString workingFolder = QDir::currentPath();
-        const QStringList before = tree(workingFolder + "/files");
+        const QStringList before = TestFiles::tree(workingFolder + "/files");
         QVERIFY(clickRow(main, "keep.js"));
         f.dialogs.answers.push_back(true);
         press(main, "DeleteButton");
         QCOMPARE(f.dialogs.messages, QStringList({"Error in DeleteButton"}));
         QCOMPARE(EditorFixture::read(copy + "/keep.js"), QByteArray("k\n"));
-        QCOMPARE(tree(workingFolder + "/files"), before);
+        QCOMPARE(TestFiles::tree(workingFolder + "/files"), before);
     }
 };
 

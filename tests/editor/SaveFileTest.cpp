@@ -1,4 +1,5 @@
 // Saving the editor's text into the working copy, and the "Please Save" marker.
+#include "TestFiles.h"
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
@@ -28,17 +29,6 @@ bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->is
 void save(Main* main) { QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton); }
 
 // Every path below a folder, to show that nothing was written.
-QStringList tree(const QString& folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
-    return paths;
-}
-
 // Types keys into the editor, with the caret placed first.
 void typeInto(Main* main, QTextCursor::MoveOperation where, const QString& keys)
 {
@@ -180,10 +170,10 @@ private slots:
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "x");
         fileNameField(main)->clear();
-        const QStringList before = tree(f.root());
+        const QStringList before = TestFiles::tree(f.root());
         main->control<QLabel>("RememberText")->show();
         save(main);
-        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(TestFiles::tree(f.root()), before);
         QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
         QVERIFY(markerShown(main));
         QVERIFY(f.dialogs.messages.isEmpty());
@@ -265,10 +255,10 @@ private slots:
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "two");
         fileNameField(main)->setText(name);
-        const QStringList before = tree(f.root());
+        const QStringList before = TestFiles::tree(f.root());
         save(main);
         QCOMPARE(f.dialogs.messages, QStringList({"unable to save file"}));
-        QCOMPARE(tree(f.root()), before);
+        QCOMPARE(TestFiles::tree(f.root()), before);
         QVERIFY(!QFile::exists("/tmp/quillbox-escape.js"));
         QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
     }

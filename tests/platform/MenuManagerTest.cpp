@@ -1,5 +1,6 @@
 // The Menu Manager layer: length-prefixed texts, and the real menus built over QMenu, shown
 // offscreen and driven from inside their tracking.
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "platform/CarbonResources.h"
@@ -59,17 +60,6 @@ TrackingHook chooseInSubmenu(const QString& parentText, const QString& childText
     };
 }
 
-QByteArray pngOf(const QColor& color)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 qint32 answer(MenuID id, int item) { return qint32((quint32(quint16(id)) << 16) | quint32(item)); }
 }
 
@@ -123,7 +113,7 @@ private slots:
 
     void entriesShowTheirProperties()
     {
-        CarbonResources::put("cicn", 300, pngOf(Qt::blue));
+        CarbonResources::put("cicn", 300, TestFiles::png(Qt::blue));
         const MenuRef menu = NewMenu(1000, Str255(QStringLiteral("M")));
         InsertMenu(menu, -1);
         SetMenuFont(menu, 0, 10);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "EditorFixture.h"
 
 #include "app/App.h"
@@ -19,16 +20,6 @@ void mkpath(const QString& path)
     QDir().mkpath(path);
 }
 
-QByteArray png(const QColor& colour, int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 }
 
 EditorFixture::EditorFixture()
@@ -114,9 +105,9 @@ QString EditorFixture::makeSampleBundle(const QString& folder, const QString& na
             {base + QStringLiteral(".html"), "<html><head><script src=\"" + b + ".js\"></script></head><body></body></html>\n"},
             {base + QStringLiteral(".js"), "function setup() { return 1; }\n"},
             {base + QStringLiteral(".css"), "body { margin: 0; }\n"},
-            {QStringLiteral("Default.png"), png(Qt::blue, 8)},
-            {QStringLiteral("Icon.png"), png(Qt::red, 8)},
-            {QStringLiteral("Images/face.png"), png(Qt::green, 4)},
+            {QStringLiteral("Default.png"), TestFiles::png(Qt::blue, 8)},
+            {QStringLiteral("Icon.png"), TestFiles::png(Qt::red, 8)},
+            {QStringLiteral("Images/face.png"), TestFiles::png(Qt::green, 4)},
         });
 }
 
