@@ -6,6 +6,7 @@
 #include "app/Menu.h"
 #include "app/MenuHandlers.h"
 #include "platform/Dialogs.h"
+#include "platform/Failure.h"
 #include "platform/OpenWith.h"
 #include "platform/Places.h"
 
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class AppTest : public QObject {
     Q_OBJECT
@@ -224,6 +226,20 @@ private slots:
         for (QWidget* w : forms)
             feedback += w->objectName() == "FeedbackWin" && w->isVisible();
         QCOMPARE(feedback, 1);
+    }
+
+    // A failure no handler catches never crosses the event loop: it is reported, then the
+    // application quits.
+    void unhandledFailureIsReported()
+    {
+        ScriptedDialogs dialogs;
+        App* app = App::instance();
+        app->unhandledReports.clear();
+        QTimer::singleShot(0, app, [] { throw PlatformFailure(QStringLiteral("boom")); });
+        QTRY_COMPARE(app->unhandledReports, QStringList({"boom"}));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().contains("boom"));
+        app->unhandledReports.clear();
     }
 
     void unknownNameIsNotBound() { QVERIFY(!MenuHandlers::dispatch(QStringLiteral("NoSuchItem"))); }
