@@ -116,8 +116,9 @@ void LoadWidgetWindow::LoadFolder(int n)
         case DeveloperExamples: folder = main->DevExamples; break;
         default: return;
         }
-        // A library that is missing keeps the rows of the previous one.
-        if (folder.isEmpty() || !Files::isFolder(folder))
+        // A library that is missing keeps the rows of the previous one. A library reached
+        // through a link is there when the link leads to a folder.
+        if (folder.isEmpty() || !Files::isFolder(Files::canonical(folder)))
             return;
         list_->clear();
         QList<QTreeWidgetItem*> rows;

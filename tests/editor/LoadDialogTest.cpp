@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -141,6 +142,85 @@ private slots:
             expected << f.appleWidgets() + "/" + name;
         QCOMPARE(paths, expected);
         QVERIFY(f.main()->Widget.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // The controls' texts and places, the radio buttons in their order, the list's columns.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");   // member of RadioButtonX; -1 for other controls
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("StaticText1") << "StaticText1" << -1
+                                     << "Choose where to load your widget from (just select and click load)"
+                                     << QRect(20, 2, 510, 20);
+        QTest::newRow("Apple") << "RadioButtonX" << 0 << "Apple" << QRect(20, 26, 64, 20);
+        QTest::newRow("3rd Party") << "RadioButtonX" << 1 << "3rd Party" << QRect(106, 26, 85, 20);
+        QTest::newRow("Sandbox") << "RadioButtonX" << 2 << "Sandbox" << QRect(206, 26, 80, 20);
+        QTest::newRow("Developer Examples") << "RadioButtonX" << 3 << "Developer Examples" << QRect(298, 26, 156, 20);
+        QTest::newRow("Other") << "RadioButtonX" << 4 << "Other" << QRect(464, 26, 66, 20);
+        QTest::newRow("ListBox1") << "ListBox1" << -1 << "" << QRect(20, 58, 510, 286);
+        QTest::newRow("Cancel") << "PushButton2" << -1 << "Cancel" << QRect(20, 356, 69, 20);
+        QTest::newRow("Load") << "PushButton1" << -1 << "Load" << QRect(461, 356, 69, 20);
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QRect, place);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QVERIFY(openWidget([&](QWidget* w) {
+            QWidget* control = index >= 0 ? radio(w, index) : w->findChild<QWidget*>(name);
+            QVERIFY(control);
+            QCOMPARE(control->parentWidget(), w);
+            QCOMPARE(control->geometry(), place);
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                QCOMPARE(button->text(), text);
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                QCOMPARE(label->text(), text);
+            if (index >= 0) {
+                QCOMPARE(qobject_cast<LoadWidgetWindow*>(w)->RadioButtonX(index), control);
+                QCOMPARE(w->findChildren<QRadioButton*>("RadioButtonX").at(index), control);
+            }
+            if (name == "ListBox1") {
+                QCOMPARE(list(w)->columnCount(), 2);
+                QCOMPARE(list(w)->columnWidth(0), 510 * 35 / 100);
+            }
+            QCOMPARE(w->minimumSize(), QSize(64, 64));
+            click(w, "PushButton2");
+        }));
+    }
+
+    // A library reached through a link to a folder is listed like any other; a link that
+    // leads nowhere is a missing library and keeps the rows listed before.
+    void libraryThroughLink()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QStringList apple = appleBundles(f);
+        const QString real = f.root() + "/Elsewhere/Widgets";
+        EditorFixture::makeBundle(real, "Linked.wdgt", {{"l.js", "l"}});
+        const QString linked = f.root() + "/LinkedLibrary";
+        QVERIFY(QFile::link(real, linked));
+        const QString dangling = f.root() + "/DanglingLibrary";
+        QVERIFY(QFile::link(f.root() + "/nowhere", dangling));
+        f.main()->ThirdPartyWidgets = linked;
+        f.main()->DevExamples = dangling;
+        QStringList names, paths, afterDangling;
+        QVERIFY(openWidget([&](QWidget* w) {
+            clickRadio(w, 1);
+            names = rows(w);
+            paths = rows(w, 1);
+            clickRadio(w, 3);
+            afterDangling = rows(w);
+            click(w, "PushButton2");
+        }));
+        QCOMPARE(names, QStringList({"Linked.wdgt"}));
+        QCOMPARE(paths, QStringList({linked + "/Linked.wdgt"}));
+        QCOMPARE(afterDangling, names);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 

@@ -59,6 +59,19 @@ private slots:
             QCOMPARE(field(w)->text(), QString());
             QCOMPARE(w->findChild<QPushButton*>("PushButton2")->text(), QString("Cancel"));
             QCOMPARE(w->findChild<QPushButton*>("SaveButton")->text(), QString("Save"));
+            QCOMPARE(w->minimumSize(), QSize(64, 64));
+            const struct {
+                const char* name;
+                QRect place;
+            } places[] = {{"StaticText1", {20, 14, 293, 21}}, {"EditField1", {325, 14, 156, 22}},
+                {"PushButton2", {20, 53, 69, 20}}, {"SaveButton", {412, 53, 69, 20}}};
+            for (const auto& control : places) {
+                QWidget* child = w->findChild<QWidget*>(control.name);
+                QVERIFY2(child && child->parentWidget() == w, control.name);
+                QCOMPARE(child->geometry(), control.place);
+            }
+            QVERIFY(w->findChild<QLabel*>("StaticText1")->wordWrap());
+            QVERIFY(field(w)->hasFrame());
             for (const char* name : {"PushButton2", "SaveButton"}) {
                 auto* button = w->findChild<QPushButton*>(name);
                 QVERIFY(!button->isDefault() && !button->autoDefault());
