@@ -593,6 +593,48 @@ private slots:
         QVERIFY(tree(f.personalWidgets()).isEmpty());
     }
 
+    // A failure inside the folder copy is reported by the copy; the operation goes on with what
+    // was copied: the load still shows the working copy, Build and Preview still opens the
+    // installed copy.
+    void copyFailureGoesOn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("load") << "load";
+        QTest::newRow("save") << "save";
+        QTest::newRow("build and preview") << "build";
+    }
+    void copyFailureGoesOn()
+    {
+        QFETCH(QString, operation);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        const QString bundle = EditorFixture::copyFixture("bundles/Clock.wdgt", f.appleWidgets());
+        const QString copy = f.sandbox() + "/Clock.wdgt";
+        const QString installed = f.personalWidgets() + "/Clock.wdgt";
+        // A file stands where the copy must make the folder "Images".
+        if (operation == "load") {
+            writeFile(copy + "/Images", "in the way");
+            main->LoadWidget(bundle);
+        } else {
+            main->LoadWidget(bundle);
+            QVERIFY(f.dialogs.messages.isEmpty());
+            writeFile(installed + "/Images", "in the way");
+            if (operation == "save")
+                main->SaveWidget();
+            else
+                main->BuildAndPreview();
+        }
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in CopyEntireFolder"}));
+        const QString target = operation == "load" ? copy : installed;
+        QCOMPARE(EditorFixture::read(target + "/Images"), QByteArray("in the way"));
+        QCOMPARE(EditorFixture::read(target + "/Info.plist"), EditorFixture::read(bundle + "/Info.plist"));
+        QCOMPARE(main->Widget, copy);
+        QCOMPARE(label(main), QString("Clock.wdgt"));
+        QVERIFY(listRows(main).contains("Clock.js"));
+        QCOMPARE(f.opened, operation == "build" ? QStringList({"widget:" + installed + "/Clock.html"}) : QStringList());
+    }
+
     // Build and Preview saves every time and opens the installed copy, never the working copy.
     void buildAndPreview()
     {
