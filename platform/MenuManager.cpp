@@ -164,6 +164,8 @@ public:
         if (!record)
             return menuNotFoundErr;
         record->excludesMark = excludes;
+        for (Entry& entry : record->entries)
+            apply(*record, entry);
         return noErr;
     }
 
@@ -473,10 +475,12 @@ private:
             font.setStretch(QFont::Expanded);
         action->setFont(font);
 
-        action->setCheckable(entry.mark != noMark);
-        action->setChecked(entry.mark != noMark);
+        // A menu without a mark column shows no marks.
+        const bool marked = entry.mark != noMark && !record.excludesMark;
+        action->setCheckable(marked);
+        action->setChecked(marked);
         QIcon icon = entry.icon;
-        if (icon.isNull() && entry.mark != noMark && entry.mark != checkMark)
+        if (icon.isNull() && marked && entry.mark != checkMark)
             icon = glyphIcon(entry.mark, font);
         if (!icon.isNull() && !entry.iconEnabled)
             icon = QIcon(icon.pixmap(QSize(16, 16), QIcon::Disabled));

@@ -156,6 +156,39 @@ private slots:
         QCOMPARE(AppendMenuItemText(menu, Str255(QStringLiteral("gone"))), menuNotFoundErr);
     }
 
+    void marksNeedTheMarkColumn_data()
+    {
+        QTest::addColumn<bool>("excludes");
+        QTest::newRow("with a mark column") << false;
+        QTest::newRow("without a mark column") << true;
+    }
+    void marksNeedTheMarkColumn()
+    {
+        QFETCH(bool, excludes);
+        const MenuRef menu = NewMenu(1000, Str255(QStringLiteral("M")));
+        InsertMenu(menu, -1);
+        SetMenuExcludesMarkColumn(menu, excludes);
+        AppendMenuItemText(menu, Str255(QStringLiteral("Ticked")));
+        CheckMenuItem(menu, 1, true);
+        SetItemMark(menu, 1, checkMark);
+        AppendMenuItemText(menu, Str255(QStringLiteral("Bulleted")));
+        CheckMenuItem(menu, 2, true);
+        SetItemMark(menu, 2, U'\u2022');
+        QList<bool> checked;
+        bool bulletShown = false;
+        setTrackingHook([&](QMenu* shown) {
+            for (QAction* action : shown->actions())
+                checked << action->isChecked();
+            bulletShown = !shown->actions().value(1)->icon().isNull();
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        QCOMPARE(PopUpMenuSelect(menu, 10, 10, 1), 0);
+        QCOMPARE(checked, (QList<bool> { !excludes, !excludes }));
+        QCOMPARE(bulletShown, !excludes);
+        DeleteMenu(1000);
+        DisposeMenu(menu);
+    }
+
     void sizeOfAMenu()
     {
         const MenuRef menu = NewMenu(1000, Str255(QStringLiteral("M")));
