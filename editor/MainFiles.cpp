@@ -239,15 +239,15 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             need<Canvas>(this, "Canvas1")->setBackdrop(picture);
             need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(1);
         } else {
-            // The file is read before anything changes: a file that cannot be read leaves the
-            // name field on the file whose text the editor holds.
-            const QByteArray bytes = Files::read(path);
             auto* editor = need<SyntaxColorField>(this, "Editfield1");
             auto* fileName = need<QLineEdit>(this, "FileNameText");
             need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(0);
-            fileName->setText(name);
             if (const int kind = keywordSetFor(name); kind != 0)
                 SetSyntaxWords(kind);
+            // The name field follows the text: a file that cannot be read leaves it on the file
+            // whose text the editor holds, so that a save cannot write that text over another file.
+            const QByteArray bytes = Files::read(path);
+            fileName->setText(name);
             bool latin1 = false;
             const QString text = decodeText(bytes, &latin1);
             editor->setProperty(kLatin1Property, latin1);

@@ -93,15 +93,30 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // Adding a blank file never empties an existing file.
-    void blankFileOverAnExistingOne()
+    // A blank file that cannot be made: adding one never empties an existing file, and a shown
+    // folder removed since it was chosen takes nothing.
+    void blankFileCannotBeMade_data()
     {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name of an existing file") << "Root Folder" << "main.js";
+        QTest::newRow("shown folder gone") << "Lib" << "new.js";
+    }
+    void blankFileCannotBeMade()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString copy = f.loadBundle("Exists.wdgt", {{"main.js", "keep me\n"}});
-        answerPrompt("main.js");
+        const QString copy = f.loadBundle("Exists.wdgt", {{"main.js", "keep me\n"}, {"Lib/", {}}});
+        QVERIFY(choosePopRow(f.main(), shown));
+        if (shown == "Lib")
+            QVERIFY(QDir(copy + "/Lib").removeRecursively());
+        const QStringList before = TestFiles::tree(f.root());
+        answerPrompt(name);
         press(f.main(), "BevelButton3");
         QCOMPARE(f.dialogs.messages, QStringList({"Error in createfolder"}));
+        QCOMPARE(TestFiles::tree(f.root()), before);
         QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("keep me\n"));
     }
 
@@ -212,6 +227,21 @@ private slots:
         press(main, "BevelButton2");
         QCOMPARE(rowNames(main), QStringList({"a.png", "later.txt", "logo.svg"}));
         QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A shown folder removed since it was chosen: no dialog, nothing said.
+    void addExistingFileWithoutDestination()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle("NoDest.wdgt", {{"main.js", "m\n"}, {"Images/a.png", "p"}});
+        QVERIFY(choosePopRow(f.main(), "Images"));
+        QVERIFY(QDir(copy + "/Images").removeRecursively());
+        f.dialogs.answers.push_back(copy + "/main.js");
+        press(f.main(), "BevelButton2");
+        QVERIFY(f.dialogs.fileRequests.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(!QFile::exists(copy + "/Images"));
     }
 
     // Delete asks first, then moves the entry (a folder with its contents) into the Trash.

@@ -6,6 +6,7 @@
 
 #include "app/Controls.h"
 #include "editor/Main.h"
+#include "editor/QBPrefs.h"
 #include "editor/SyntaxColorField.h"
 
 #include <QComboBox>
@@ -55,8 +56,11 @@ private slots:
         QCOMPARE(fileName(main), QStringLiteral("main.js"));
         QCOMPARE(editorText(main), QStringLiteral("var a = 1;\n"));
         QVERIFY(!main->SelectedANewFile);
-        // A row selected by other means opens at its first click.
-        fileBox(main)->setListIndex(rowOf(main, "other.css"));
+        // A row selected with the keyboard opens at its first click.
+        fileBox(main)->setFocus();
+        QTest::keyClick(fileBox(main), rowOf(main, "other.css") > rowOf(main, "main.js") ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "other.css"));
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
         QVERIFY(clickRow(main, "other.css"));
         QCOMPARE(fileName(main), QStringLiteral("other.css"));
         QCOMPARE(editorText(main), QStringLiteral("b {}\n"));
@@ -112,6 +116,38 @@ private slots:
         QVERIFY(clickRow(main, "main.js"));
         QCOMPARE(editorText(main), QStringLiteral("one\n"));
         QVERIFY(!markerShown(main));
+    }
+
+    // The extension (after the last ".", or the whole name) chooses the keyword set; a name that
+    // chooses none keeps the set in use, here the script set of the file opened before.
+    void keywordSetByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("set");
+        QTest::newRow("style sheet") << "s.css" << 2;
+        QTest::newRow("htm") << "p.htm" << 3;
+        QTest::newRow("php") << "p.php" << 3;
+        QTest::newRow("html in capitals") << "INDEX.HTML" << 3;
+        QTest::newRow("last dot counts") << "lib.min.css" << 2;
+        QTest::newRow("named exactly css") << "css" << 2;
+        QTest::newRow("only a leading dot") << ".css" << 2;
+        QTest::newRow("ends in a dot") << "style.css." << 1;
+        QTest::newRow("no extension") << "README" << 1;
+        QTest::newRow("other extension") << "a.css.txt" << 1;
+    }
+    void keywordSetByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, set);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        f.loadBundle(QStringLiteral("Sets.wdgt"), {{"first.js", "f\n"}, {name, "x\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "first.js"));
+        QCOMPARE(editor(main)->keyword(), QBPrefs::keywordSet(1));
+        QVERIFY(openRow(main, name));
+        QCOMPARE(fileName(main), name);
+        QCOMPARE(editor(main)->keyword(), QBPrefs::keywordSet(set));
     }
 
     // A first-level folder opens in the list; the page, the name field and the editor stay.
@@ -192,37 +228,52 @@ private slots:
         Main* main = f.main();
         QVERIFY(openRow(main, "a.js"));
         QVERIFY(QFile::remove(copy + "/b.js"));
-        QVERIFY(openRow(main, "b.js"));
+        // The handler leaves the click to the list, which selects the row as usual.
+        QVERIFY(!main->FileBox_CellClick(rowOf(main, "b.js"), 0, 0, 0));
+        QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "a.js"));
+        QVERIFY(clickRow(main, "b.js"));
+        QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "b.js"));
+        QVERIFY(clickRow(main, "b.js"));
         QCOMPARE(fileName(main), QStringLiteral("a.js"));
         QCOMPARE(editorText(main), QStringLiteral("a\n"));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     // A file that cannot be read leaves the name field on the file the editor's text came from,
-    // so that a save cannot put that text into the unreadable file's place.
+    // so that a save cannot put that text into the unreadable file's place. The steps before
+    // the read stay done: page 0 shows and the new file's keyword set is chosen; the marker
+    // stays as it was.
     void unreadableFileKeepsTheOpenFile_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("target");   // what the link points to, inside the copy
-        QTest::newRow("dangling link") << "broken.css" << "missing.css";
-        QTest::newRow("link to a folder") << "folder.html" << "Sub";
+        QTest::addColumn<int>("set");
+        QTest::newRow("dangling link") << "broken.css" << "missing.css" << 2;
+        QTest::newRow("link to a folder") << "folder.html" << "Sub" << 3;
     }
     void unreadableFileKeepsTheOpenFile()
     {
         QFETCH(QString, name);
         QFETCH(QString, target);
+        QFETCH(int, set);
         EditorFixture f;
         QVERIFY(f.ok());
-        const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), "Bad.wdgt", {{"a.js", "kept\n"}, {"Sub/", {}}});
+        const QString bundle = EditorFixture::makeBundle(f.personalWidgets(), "Bad.wdgt", {{"a.js", "kept\n"}, {"Sub/", {}}, {"Default.png", pngBytes(2, 2)}});
         QVERIFY(QFile::link(target, bundle + "/" + name));
         f.main()->LoadWidget(bundle);
         const QString copy = f.sandbox() + "/Bad.wdgt";
         Main* main = f.main();
         QVERIFY(openRow(main, "a.js"));
+        QVERIFY(openRow(main, "Default.png"));
+        QCOMPARE(page(main), 1);
+        showMarker(main);
         QVERIFY(openRow(main, name));
         QCOMPARE(f.dialogs.messages, QStringList({"Error in FilePop"}));
         QCOMPARE(fileName(main), QStringLiteral("a.js"));
         QCOMPARE(editorText(main), QStringLiteral("kept\n"));
+        QCOMPARE(page(main), 0);
+        QCOMPARE(editor(main)->keyword(), QBPrefs::keywordSet(set));
+        QVERIFY(markerShown(main));
         QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
         QCOMPARE(EditorFixture::read(copy + "/a.js"), QByteArray("kept\n"));
         QVERIFY(!QFile::exists(copy + "/missing.css"));

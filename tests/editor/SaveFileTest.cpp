@@ -160,22 +160,54 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // With an empty name field nothing is written and the marker stays.
+    // With an empty name field (emptied by the user, or by loading another widget) nothing is
+    // written and the marker stays.
+    void emptyNameWritesNothing_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("field emptied") << false;
+        QTest::newRow("another widget loaded") << true;
+    }
     void emptyNameWritesNothing()
     {
+        QFETCH(bool, reload);
         EditorFixture f;
         QVERIFY(f.ok());
         const QString copy = f.loadBundle("Empty.wdgt", {{"main.js", "one\n"}});
         Main* main = f.main();
         QVERIFY(openRow(main, "main.js"));
         typeInto(main, QTextCursor::End, "x");
-        fileNameField(main)->clear();
+        if (reload) {
+            f.loadBundle("Other.wdgt", {{"main.js", "other\n"}});
+            QCOMPARE(fileNameField(main)->text(), QString());
+        } else {
+            fileNameField(main)->clear();
+        }
         const QStringList before = TestFiles::tree(f.root());
         main->control<QLabel>("RememberText")->show();
         save(main);
         QCOMPARE(TestFiles::tree(f.root()), before);
         QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\n"));
         QVERIFY(markerShown(main));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // After a picture is opened the editor's text still saves, under the name of the last text
+    // file, from the picture page.
+    void savesFromThePicturePage()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle("Pic.wdgt", {{"main.js", "one\n"}, {"Default.png", TestFiles::png(Qt::red, 2)}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        typeInto(main, QTextCursor::End, "two");
+        QVERIFY(openRow(main, "Default.png"));
+        QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 1);
+        QVERIFY(!markerShown(main));
+        save(main);
+        QCOMPARE(EditorFixture::read(copy + "/main.js"), QByteArray("one\ntwo\n"));
+        QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 1);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
