@@ -393,12 +393,12 @@ void SyntaxColorField::documentContentsChange(int from, int removed, int added)
     const QTextCursor cursor = textCursor();
     const int selStart = cursor.isNull() ? 0 : cursor.selectionStart();
     const int selLength = cursor.isNull() ? 0 : cursor.selectionEnd() - selStart;
-    textChange(from, added, selStart, selLength);
+    Event_TextChange(from, added, selStart, selLength);
 }
 
 // The colouring of a text change: `from` and `added` give what the edit put in, selStart and
 // selLength the selection after it.
-void SyntaxColorField::textChange(int from, int added, int selStart, int selLength)
+void SyntaxColorField::Event_TextChange(int from, int added, int selStart, int selLength)
 {
     textLength = textLen();
     if (changedByKeyDown) {
@@ -753,7 +753,7 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
             addDirty(start, start + added + 1);
             caret = start + added;
             lastStart = start;
-            textChange(start, added, caret, 0);
+            Event_TextChange(start, added, caret, 0);
         }
         cursor.endEditBlock();
         QTextCursor widgetCursor = textCursor();

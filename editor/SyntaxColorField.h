@@ -49,6 +49,9 @@ public:
 
     // --- events of the field ---
     void Event_Open();                          // sets the four colours, then raises Open
+    // Colours the area of an edit: `from` and `added` give what the edit put in (as the document
+    // reports it), selStart and selLength the selection after it. Raises nothing.
+    void Event_TextChange(int from, int added, int selStart, int selLength);
     bool Event_KeyDown(const QString& key);     // raises KeyDown to the window, marks a typed change
     void Event_SelChange();                     // records the selection start, raises SelChange
 
@@ -110,7 +113,6 @@ private:
 
     void documentContentsChange(int from, int removed, int added);
     void selectionMoved();
-    void textChange(int from, int added, int selStart, int selLength);
     void colourPiece(int start, QStringView word);
     bool isKeywordLetters(QStringView word) const;
     void rebuildLookup() const;

@@ -253,6 +253,9 @@ private slots:
         QCOMPARE(window->maximumSize(), QSize(32000, 32000));
         QCOMPARE(window->width(), 455);
         QVERIFY(!window->isModal());
+        QVERIFY(window->isWindow());
+        for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            QVERIFY(window->windowFlags().testFlag(hint));
         struct Control {
             const char* name;
             QRect rect;
