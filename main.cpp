@@ -1,8 +1,5 @@
 // Quillbox X: start-up in its fixed order, the event loop, then the exit path.
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/Menu.h"
-#include "app/Pictures.h"
 #include "editor/Main.h"
 
 #include <QTimer>
@@ -38,11 +35,6 @@ int main(int argc, char** argv)
     }
     if (!app.unhandledReports.isEmpty())
         status = 1;
-    // The exit path: windows, cached pictures, file types and the menu bar go.
-    if (Main::hasInstance())
-        delete Main::instance();
-    Pictures::releaseAll();
-    FileTypes::_Release();
-    Menu::release();
+    releaseAtExit();
     return status;
 }

@@ -7,8 +7,11 @@
 #include "Guarded.h"
 #include "Prefs.h"
 
+#include "Pictures.h"
+
 #include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
+#include "editor/QBPrefs.h"
 #include "manager/ManagerWin.h"
 #include "services/About.h"
 #include "services/Assistant.h"
@@ -26,6 +29,8 @@
 #include "platform/SystemInfo.h"
 
 #include <QDebug>
+#include <QFileOpenEvent>
+#include <QPointer>
 #include <QWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +97,15 @@ void App::Event_OpenDocument(const QString& item)
         GotDropped = true;
         ProcessDrop(item);
     });
+}
+
+bool App::event(QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        Event_OpenDocument(static_cast<QFileOpenEvent*>(event)->file());
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 void App::ProcessDrop(const QString&) {}
@@ -323,3 +337,23 @@ void _ApplicationAddMenuHandlers()
 }
 
 void _MakeDefaultView() { Main::instance(); }
+
+void releaseAtExit()
+{
+    // No more menu refreshes while the windows go.
+    if (App* app = App::instance())
+        app->MenuBar = nullptr;
+    // Our windows delete themselves when closed; those the loop left open go now (a window
+    // takes the ones it owns with it).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->testAttribute(Qt::WA_DeleteOnClose))
+            windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    Pictures::releaseAll();
+    FileTypes::_Release();
+    QBPrefs::LastFindItem.clear();
+    QBPrefs::LastReplaceitem.clear();
+    Menu::release();
+}

@@ -86,6 +86,8 @@ public:
     QStringList unhandledReports;   // what was reported (tests read it)
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // A document opened from the desktop (the platform's file-open event) is OpenDocument.
+    bool event(QEvent* event) override;
 
     // Refreshing the menus: the front window enables the items it answers.
     void enableFrontWindowMenuItems();
@@ -99,3 +101,7 @@ void _InitFileTypes();
 void _NewAppInstance();
 void _ApplicationAddMenuHandlers();
 void _MakeDefaultView();
+
+// The exit path, after the event loop has ended: the windows still there, the cached pictures,
+// the file types, the last find and replace texts and the menu bar are released.
+void releaseAtExit();

@@ -9,9 +9,12 @@
 #include "platform/Failure.h"
 #include "platform/OpenWith.h"
 #include "platform/Places.h"
+#include "services/UpdateProjectWin.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +229,58 @@ private slots:
         for (QWidget* w : forms)
             feedback += w->objectName() == "FeedbackWin" && w->isVisible();
         QCOMPARE(feedback, 1);
+    }
+
+    // The commands that show a window: one instance, visible, with its title, also when chosen twice.
+    void commandsShowTheirWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("about") << "AppleAbout" << "About" << "About Quillbox X";
+        QTest::newRow("help") << "HelpBuiltinHelp" << "HelpWin" << "Quillbox X Help";
+        QTest::newRow("assistant, no item") << "HelpSetupAssistant" << "Assistant" << "Setup Assistant";
+        QTest::newRow("manager") << "FileWidgetManager" << "ManagerWin" << "Widget Manager";
+        QTest::newRow("wizard") << "FileWidgetWizard" << "WidgetWizardWin" << "Widget Wizard";
+        QTest::newRow("comment") << "HelpSendComment" << "FeedbackWin" << "User Feedback";
+        QTest::newRow("updates") << "HelpCheckforupdates" << "UpdateProjectWin" << "Check for updates";
+    }
+    void commandsShowTheirWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        ScriptedDialogs dialogs;
+        QVERIFY(MenuHandlers::dispatch(name));
+        QVERIFY(MenuHandlers::dispatch(name));
+        QList<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible())
+                shown << w;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->windowTitle(), title);
+        QVERIFY(dialogs.messages.isEmpty());
+        shown.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Check for updates" shows the update window and pushes its hidden button at each choice.
+    void checkForUpdatesPushesTheHiddenButton()
+    {
+        UpdateProjectWin* window = UpdateProjectWin::instance();
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("PushButton1"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Check for updates"));
+        QSignalSpy pushes(button, &QPushButton::clicked);
+        QVERIFY(MenuHandlers::dispatch(QStringLiteral("HelpCheckforupdates")));
+        QVERIFY(window->isVisible());
+        QVERIFY(!button->isVisibleTo(window));
+        QCOMPARE(pushes.size(), 1);
+        QVERIFY(MenuHandlers::dispatch(QStringLiteral("HelpCheckforupdates")));
+        QCOMPARE(UpdateProjectWin::instance(), window);
+        QCOMPARE(pushes.size(), 2);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A failure no handler catches never crosses the event loop: it is reported, then the

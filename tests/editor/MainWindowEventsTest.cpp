@@ -1,0 +1,192 @@
+// The main window's own events: drops, the menu items it enables while in front, its window-level
+// menu handlers and its activation.
+#include "TestRegistry.h"
+#include "EditorFixture.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/MenuHandlers.h"
+#include "editor/FindWindow.h"
+#include "editor/Main.h"
+#include "platform/ESToolbarController.h"
+#include "services/HelpWin.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+// Closes a window of ours and lets its deletion come round.
+void closeWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool activate(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+}
+
+class MainWindowEventsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Folders and JPEG, GIF, PNG and TIFF files are accepted and change nothing; others are refused.
+    void drops_data()
+    {
+        QTest::addColumn<QString>("item");   // made in the fixture's tree; "/" at the end makes a folder
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("folder") << "Pictures/" << true;
+        QTest::newRow("bundle folder") << "Clock.wdgt/" << true;
+        QTest::newRow("jpg") << "a.jpg" << true;
+        QTest::newRow("jpe") << "a.jpe" << true;
+        QTest::newRow("jfif upper") << "A.JFIF" << true;
+        QTest::newRow("gif") << "a.gif" << true;
+        QTest::newRow("png") << "a.png" << true;
+        QTest::newRow("tif") << "a.tif" << true;
+        QTest::newRow("tiff") << "a.tiff" << true;
+        QTest::newRow("jfx") << "scan.jfx" << true;
+        QTest::newRow("text") << "notes.txt" << false;
+        QTest::newRow("style sheet") << "style.css" << false;
+        QTest::newRow("html") << "page.html" << false;
+        QTest::newRow("no ending") << "README" << false;
+    }
+    void drops()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, accepted);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        QVERIFY(main->acceptDrops());
+
+        QString path = f.root() + "/drops/" + item;
+        if (path.endsWith('/')) {
+            QVERIFY(QDir().mkpath(path));
+            path.chop(1);
+        } else {
+            QVERIFY(QDir().mkpath(f.root() + "/drops"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("bytes") == 5);
+        }
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(main, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+
+        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QCoreApplication::sendEvent(main, &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+
+        // Nothing changes: no message, no widget, the welcome page, the item untouched.
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QCOMPARE(main->Widget, QString());
+        QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 3);
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(f.opened.isEmpty());
+    }
+
+    // A document opened from the desktop reaches OpenDocument and changes nothing.
+    void documentOpenedFromTheDesktop()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        App* app = App::instance();
+        app->GotDropped = false;
+        QFileOpenEvent open(f.root() + "/notes.txt");
+        QCoreApplication::sendEvent(app, &open);
+        QVERIFY(app->GotDropped);
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QCOMPARE(f.main()->Widget, QString());
+    }
+
+    // "Find..." and "Replace..." are enabled while the main window is in front, and only then; both
+    // show the one find-and-replace window.
+    void findAndReplaceWhileInFront()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        Menu* bar = Menu::instance();
+        QVERIFY(activate(main));
+        bar->refresh();
+        QVERIFY(EditFind()->isEnabled());
+        QVERIFY(EditReplace()->isEnabled());
+        QVERIFY(!bar->item("EditUndo")->isEnabled());
+        QVERIFY(!bar->item("EditSelectAll")->isEnabled());
+        QVERIFY(bar->item("FileLoadWidget")->isEnabled());
+
+        QVERIFY(activate(HelpWin::instance()));
+        bar->refresh();
+        QVERIFY(!EditFind()->isEnabled());
+        QVERIFY(!EditReplace()->isEnabled());
+        QVERIFY(bar->item("HelpCheckforupdates")->isEnabled());
+
+        // Main in front again: a new activation enables them without a menu being opened.
+        QVERIFY(activate(main));
+        QTRY_VERIFY(EditFind()->isEnabled());
+        EditFind()->trigger();
+        QVERIFY(FindWindow::hasInstance());
+        QPointer<FindWindow> shown = FindWindow::instance();
+        QVERIFY(shown->isVisible());
+
+        QVERIFY(activate(main));
+        QTRY_VERIFY(EditReplace()->isEnabled());
+        EditReplace()->trigger();
+        QCOMPARE(FindWindow::instance(), shown.data());
+        QVERIFY(shown->isVisible());
+        closeWindow(shown);
+        closeWindow(HelpWin::hasInstance() ? HelpWin::instance() : nullptr);
+    }
+
+    // "ToolbarHelp" is the window's own name: it shows the help window while the main window is in
+    // front and is not bound for the application.
+    void toolbarHelpIsTheWindowsName()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QVERIFY(!MenuHandlers::isBound(QStringLiteral("ToolbarHelp")));
+        QVERIFY(activate(f.main()));
+        QVERIFY(MenuHandlers::dispatch(QStringLiteral("toolbarhelp")));
+        QVERIFY(HelpWin::hasInstance());
+        QVERIFY(HelpWin::instance()->isVisible());
+        closeWindow(HelpWin::instance());
+    }
+
+    // Each activation enables the toolbar again.
+    void activationEnablesTheToolbar()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        auto* toolbar = main->control<ESToolbarController>("ToolbarControl");
+        QVERIFY(activate(HelpWin::instance()));
+        toolbar->Enable(false);
+        QVERIFY(!toolbar->isEnabled());
+        QVERIFY(activate(main));
+        QTRY_VERIFY(toolbar->isEnabled());
+        closeWindow(HelpWin::instance());
+    }
+};
+
+QB_REGISTER_TEST(MainWindowEventsTest)
+#include "MainWindowEventsTest.moc"
