@@ -332,8 +332,10 @@ void _ApplicationAddMenuHandlers()
         {"FileBuildandPreview", &App::_FileBuildandPreview_Action},
         {"FileWidgetWizard", &App::_FileWidgetWizard_Action},
     };
-    for (const auto& [name, handler] : bindings)
-        MenuHandlers::addApplicationHandler(QString::fromLatin1(name), [app, handler] { return (app->*handler)(); });
+    for (const auto& binding : bindings) {
+        const auto handler = binding.second;
+        MenuHandlers::addApplicationHandler(QString::fromLatin1(binding.first), [app, handler] { return (app->*handler)(); });
+    }
 }
 
 void _MakeDefaultView() { Main::instance(); }

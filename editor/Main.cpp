@@ -53,6 +53,9 @@ W* place(W* control, const char* name, const QRect& rect)
 }
 
 // Sizes are the original's points at 72 dots an inch: pixels.
+// A library may be a folder or a symbolic link to one (common on Linux).
+bool isFolderOrLinkToOne(const QString& path) { return Files::isFolder(Files::canonical(path)); }
+
 QFont sized(QFont font, int points)
 {
     font.setPixelSize(points);
@@ -324,7 +327,7 @@ void Main::Event_Open()
         AppleWidgets.clear();
         for (const QString& volume : Places::volumes()) {
             const QString library = Files::child(Files::child(volume, QStringLiteral("Library")), QStringLiteral("Widgets"));
-            if (Files::isFolder(library)) {
+            if (isFolderOrLinkToOne(library)) {
                 AppleWidgets = library;
                 break;
             }
@@ -332,21 +335,21 @@ void Main::Event_Open()
 
         const QString library = Files::child(Places::home(), QStringLiteral("Library"));
         ThirdPartyWidgets = Files::child(library, QStringLiteral("Widgets"));
-        if (!Files::isFolder(ThirdPartyWidgets))
+        if (!isFolderOrLinkToOne(ThirdPartyWidgets))
             Files::createFolders(ThirdPartyWidgets);
         SandBoxFolder = Files::child(library, QStringLiteral("Widgets_Sandbox"));
-        if (!Files::isFolder(SandBoxFolder))
+        if (!isFolderOrLinkToOne(SandBoxFolder))
             Files::createFolders(SandBoxFolder);
 
         DevExamples.clear();
         for (const QString& volume : Places::volumes()) {
             const QString developer = Files::child(volume, QStringLiteral("Developer"));
-            if (!Files::isFolder(developer))
+            if (!isFolderOrLinkToOne(developer))
                 continue;
             const QString samples = Files::child(Files::child(Files::child(developer, QStringLiteral("Examples")),
                                                      QStringLiteral("Dashboard")),
                 QStringLiteral("Sample Widgets"));
-            if (Files::isFolder(samples)) {
+            if (isFolderOrLinkToOne(samples)) {
                 DevExamples = samples;
                 break;
             }
