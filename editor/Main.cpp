@@ -212,7 +212,10 @@ void Main::createWorkArea()
 
     // The options form is never shown by any command: it is built only if its page ever is.
     auto* panel = control<QStackedWidget>("PagePanel1");
+    // The editor's fixed-pitch font is loaded when the editor is first shown, not at start.
     connect(panel, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            giveEditorItsFont();
         if (index == 2 && !control("GroupBox2"))
             createOptionsForm(page(2));
     });
@@ -231,16 +234,24 @@ void Main::createWorkArea()
     flow->lower();
 
     auto* editor = place(new SyntaxColorField(page(0)), "Editfield1", onPage({228, 104, 595, 532}));
-    // "monaco" where it is installed, else the system's fixed-pitch font.
-    QFont monaco(QStringLiteral("monaco"));
-    if (!QFontDatabase::families().contains(QStringLiteral("monaco"), Qt::CaseInsensitive))
-        monaco = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    editor->setFont(monaco);
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setTabChangesFocus(true);
     EdgeLocks::lock(editor, EdgeLocks::All, kPanelSize);
+}
+
+void Main::giveEditorItsFont()
+{
+    auto* editor = control<SyntaxColorField>("Editfield1");
+    if (!editor || editor->property("qbFontGiven").toBool())
+        return;
+    editor->setProperty("qbFontGiven", true);
+    // "monaco" where it is installed, else the system's fixed-pitch font.
+    QFont monaco(QStringLiteral("monaco"));
+    if (!QFontDatabase::families().contains(QStringLiteral("monaco"), Qt::CaseInsensitive))
+        monaco = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    editor->setFont(monaco);
 }
 
 void Main::createOptionsForm(QWidget* page)

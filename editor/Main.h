@@ -106,6 +106,7 @@ private:
     void createFileColumn();
     void createWorkArea();
     void createOptionsForm(QWidget* page);
+    void giveEditorItsFont();
     QWidget* page(int index) const;
 
     bool quitRequested_ = false;

@@ -9,6 +9,7 @@
 // 214) sit on a white background, since white is what that setting leaves out; their own
 // light parts are kept just off white so that they stay visible.
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <zlib.h>
 
 namespace {
 
@@ -67,10 +69,57 @@ void begin(QPainter& p)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
+// A PNG chunk: length, type, data and the CRC of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((length >> shift) & 0xFF));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    chunk.append(typed);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((crc >> shift) & 0xFF));
+    return chunk;
+}
+
+// Writes 8-bit RGBA rows without a row filter: the program decodes these pictures at every
+// start, and unfiltered rows decode in half the time of the filters a general writer picks,
+// while compressing about as well here. The image's texts (a cursor's hot spot) go along.
 bool writePng(const QImage& image, const QString& relative)
 {
     const QString path = outputRoot + QLatin1Char('/') + relative;
-    if (!image.save(path, "PNG")) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rows;
+    rows.reserve(rgba.height() * (rgba.width() * 4 + 1));
+    for (int y = 0; y < rgba.height(); ++y) {
+        rows.append('\0');
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
+    }
+    QByteArray packed(int(compressBound(uLong(rows.size()))), Qt::Uninitialized);
+    uLongf packedSize = uLongf(packed.size());
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.constData()),
+            uLong(rows.size()), 9) != Z_OK) {
+        std::fprintf(stderr, "cannot compress %s\n", qPrintable(path));
+        return false;
+    }
+    packed.truncate(int(packedSize));
+
+    QByteArray header;
+    for (const quint32 value : {quint32(rgba.width()), quint32(rgba.height())})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((value >> shift) & 0xFF));
+    header.append("\x08\x06\x00\x00\x00", 5);   // 8 bits, RGBA, deflate, no filter method, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(pngChunk("IHDR", header));
+    for (const QString& key : image.textKeys())
+        png.append(pngChunk("tEXt", key.toLatin1() + '\0' + image.text(key).toLatin1()));
+    png.append(pngChunk("IDAT", packed));
+    png.append(pngChunk("IEND", {}));
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
