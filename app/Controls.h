@@ -35,7 +35,6 @@ public:
     void setListIndex(int row);
     QString cell(int row, int column) const;
     void AddRow(const QString& text);
-    int LastIndex() const { return topLevelItemCount() - 1; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -86,8 +86,3 @@ bool MenuHandlers::isBound(const QString& name)
 {
     return find(nullptr, true, keyOf(name)) != nullptr;
 }
-
-void MenuHandlers::clearApplicationHandlers()
-{
-    std::erase_if(table(), [](const Bound& b) { return b.application; });
-}

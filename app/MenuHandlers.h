@@ -15,5 +15,4 @@ void addControlHandler(QWidget* control, const QString& name, Handler handler);
 // Runs the handler bound to name for the current focus; false when none is bound.
 bool dispatch(const QString& name);
 bool isBound(const QString& name);     // at the application level
-void clearApplicationHandlers();       // tests
 }
