@@ -461,11 +461,7 @@ void Main::Event_DropObject(const QString& item, int)
 void Main::EnableAll(bool enable)
 {
     guarded(QStringLiteral("Error in enableall"), [&] {
-        for (const char* name : {"FileNameText", "FilePop", "FolderPop", "WidgetNameText", "SaveFileButton", "UpBevel"}) {
-            QWidget* widget = control(name);
-            if (!widget)
-                throw NilObjectFailure(QString::fromLatin1(name));
-            widget->setEnabled(enable);
-        }
+        for (const char* name : {"FileNameText", "FilePop", "FolderPop", "WidgetNameText", "SaveFileButton", "UpBevel"})
+            required(name)->setEnabled(enable);
     });
 }

@@ -36,15 +36,6 @@ const QString kRootFolder = QStringLiteral("Root Folder");
 // file's line ends (setFileText/fileText).
 const char* const kLatin1Property = "quillboxFileLatin1";
 
-template <class T>
-T* need(const Main* main, const char* name)
-{
-    T* control = main->control<T>(name);
-    if (!control)
-        throw NilObjectFailure(QString::fromLatin1(name));
-    return control;
-}
-
 // Text read from a file: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is kept as a
 // character, so that it is written back), else each byte as one Latin-1 character.
 QString decodeText(const QByteArray& bytes, bool* latin1)
@@ -141,7 +132,7 @@ QString shownFolder(const Main* main)
 {
     if (main->Widget.isEmpty())
         throw NilObjectFailure(QStringLiteral("no widget loaded"));
-    const QString text = need<QComboBox>(main, "FolderPop")->currentText();
+    const QString text = main->required<QComboBox>("FolderPop")->currentText();
     if (sameText(text, kRootFolder))
         return main->Widget;
     return Files::child(main->Widget, text);
@@ -166,7 +157,7 @@ QString askName(Main* main, const QString& title, const QString& label)
 // Selects a row of the folder pop-up and lists its folder once.
 static void showFolderRow(Main* main, int row)
 {
-    auto* pop = need<QComboBox>(main, "FolderPop");
+    auto* pop = main->required<QComboBox>("FolderPop");
     if (pop->currentIndex() != row) {
         const QSignalBlocker quiet(pop);
         pop->setCurrentIndex(row);
@@ -209,7 +200,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
 {
     bool handled = false;
     guarded(QStringLiteral("Error in FilePop"), [&] {
-        auto* box = need<Listbox>(this, "FileBox");
+        auto* box = required<Listbox>("FileBox");
         const QString path = box->cell(row, 1);
         if (path.isEmpty() || !Files::exists(path))
             return;
@@ -224,7 +215,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
         SelectedANewFile = true;
         const QString name = box->cell(row, 0);
         if (Files::isFolder(path)) {
-            auto* pop = need<QComboBox>(this, "FolderPop");
+            auto* pop = required<QComboBox>("FolderPop");
             int match = -1;
             for (int i = 0; i < pop->count(); ++i)
                 if (sameText(pop->itemData(i).toString(), name)) {
@@ -236,12 +227,12 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             showFolderRow(this, match);
         } else if (SystemInfo::isPictureFile(path)) {
             PicturePtr picture = Png::open(path);
-            need<Canvas>(this, "Canvas1")->setBackdrop(picture);
-            need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(1);
+            required<Canvas>("Canvas1")->setBackdrop(picture);
+            required<QStackedWidget>("PagePanel1")->setCurrentIndex(1);
         } else {
-            auto* editor = need<SyntaxColorField>(this, "Editfield1");
-            auto* fileName = need<QLineEdit>(this, "FileNameText");
-            need<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(0);
+            auto* editor = required<SyntaxColorField>("Editfield1");
+            auto* fileName = required<QLineEdit>("FileNameText");
+            required<QStackedWidget>("PagePanel1")->setCurrentIndex(0);
             if (const int kind = keywordSetFor(name); kind != 0)
                 SetSyntaxWords(kind);
             // The name field follows the text: a file that cannot be read leaves it on the file
@@ -255,7 +246,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             editor->update();
             SelectedANewFile = false;
         }
-        need<QLabel>(this, "RememberText")->hide();
+        required<QLabel>("RememberText")->hide();
     });
     return handled;
 }
@@ -322,7 +313,7 @@ void Main::BevelButton2_Action()
 void Main::DeleteButton_Action()
 {
     guarded(QStringLiteral("Error in DeleteButton"), [&] {
-        auto* box = need<Listbox>(this, "FileBox");
+        auto* box = required<Listbox>("FileBox");
         const int row = box->ListIndex();
         if (row < 0)
             return;
@@ -349,12 +340,12 @@ void Main::SaveFileButton_Action()
 {
     guarded(QStringLiteral("Error in save file button"), [&] {
         const QString folder = shownFolder(this);
-        const QString name = need<QLineEdit>(this, "FileNameText")->text();
+        const QString name = required<QLineEdit>("FileNameText")->text();
         if (!name.isEmpty()) {
             if (!Files::isValidName(name)) {
                 Dialogs::message(QStringLiteral("unable to save file"));
             } else {
-                auto* editor = need<SyntaxColorField>(this, "Editfield1");
+                auto* editor = required<SyntaxColorField>("Editfield1");
                 // One line end, in the file's own style, only where the text does not end in one.
                 QString text = editor->fileText();
                 if (!endsInLineEnd(text))
@@ -370,7 +361,7 @@ void Main::SaveFileButton_Action()
                     written = false;
                 }
                 if (written)
-                    need<QLabel>(this, "RememberText")->hide();
+                    required<QLabel>("RememberText")->hide();
                 else
                     Dialogs::message(QStringLiteral("unable to save file"));
             }

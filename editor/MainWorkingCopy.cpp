@@ -27,15 +27,6 @@
 namespace {
 const QString kRootFolder = QStringLiteral("Root Folder");
 
-template <class T>
-T* required(const Main* main, const char* name)
-{
-    T* widget = main->control<T>(name);
-    if (!widget)
-        throw NilObjectFailure(QString::fromLatin1(name));
-    return widget;
-}
-
 // Pictures are left out of the hidden file pop-up.
 bool isPictureName(const QString& name)
 {
@@ -103,12 +94,12 @@ void Main::LoadWidget(const QString& widget)
             Prefs::CopyEntireFolder(widget, target);
 
         LoadWidgetFolders(target);
-        required<QStackedWidget>(this, "PagePanel1")->setCurrentIndex(3);
-        required<QLineEdit>(this, "FileNameText")->clear();
+        required<QStackedWidget>("PagePanel1")->setCurrentIndex(3);
+        required<QLineEdit>("FileNameText")->clear();
 
         // Row 0 lists the root. Selecting the row that is already selected raises no change,
         // so the change handling runs here itself then.
-        auto* folderPop = required<QComboBox>(this, "FolderPop");
+        auto* folderPop = required<QComboBox>("FolderPop");
         if (folderPop->currentIndex() != 0)
             folderPop->setCurrentIndex(0);
         else
@@ -121,21 +112,21 @@ void Main::LoadWidget(const QString& widget)
 void Main::LoadWidgetFolders(const QString& widget)
 {
     guarded(QStringLiteral("error in LoadWidgetfolders"), [&] {
-        auto* folderPop = required<QComboBox>(this, "FolderPop");
+        auto* folderPop = required<QComboBox>("FolderPop");
         // Cleared and refilled without change signals: the rows are not there yet.
         const QSignalBlocker blocker(folderPop);
         folderPop->clear();
         folderPop->addItem(kRootFolder, kRootFolder);
 
         Widget = widget;
-        required<QLabel>(this, "WidgetNameText")->setText(Files::name(widget));
+        required<QLabel>("WidgetNameText")->setText(Files::name(widget));
 
         const QList<Entry> entries = entriesOf(widget);
         for (const Entry& entry : entries)
             if (entry.folder)
                 folderPop->addItem(entry.name, entry.name);
 
-        auto* filePop = required<QComboBox>(this, "FilePop");
+        auto* filePop = required<QComboBox>("FilePop");
         fillFilePop(filePop, entries);
         if (filePop->count() > 0) {
             const QSignalBlocker fileBlocker(filePop);
@@ -149,12 +140,12 @@ void Main::reloadFilePop()
     guarded(QStringLiteral("Error in reloadfilepop"), [&] {
         if (Widget.isEmpty())
             throw NilObjectFailure(QStringLiteral("No widget loaded"));
-        const QString shown = required<QComboBox>(this, "FolderPop")->currentText();
+        const QString shown = required<QComboBox>("FolderPop")->currentText();
         const QString folder = sameText(shown, kRootFolder) ? Widget : Files::child(Widget, shown);
         if (folder.isEmpty())
             return;
 
-        auto* fileBox = required<Listbox>(this, "FileBox");
+        auto* fileBox = required<Listbox>("FileBox");
         const QList<Entry> entries = entriesOf(folder);
 
         // The rows are made first and added in one go, with the list's drawing held back.
@@ -186,7 +177,7 @@ void Main::reloadFilePop()
         fileBox->setUpdatesEnabled(true);
 
         // The hidden file pop-up keeps its row number.
-        auto* filePop = required<QComboBox>(this, "FilePop");
+        auto* filePop = required<QComboBox>("FilePop");
         const int selected = filePop->currentIndex();
         fillFilePop(filePop, entries);
         const QSignalBlocker blocker(filePop);
@@ -214,7 +205,7 @@ void Main::SaveWidgetAs()
         if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("StaticText1")))
             label->setText(QStringLiteral("Give a New Widget Name:"));
         if (auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("EditField1")))
-            field->setText(required<QLabel>(this, "WidgetNameText")->text());
+            field->setText(required<QLabel>("WidgetNameText")->text());
         NewWidgetName.clear();
         Modal::run(prompt);
 
@@ -236,7 +227,7 @@ void Main::SaveWidgetAs()
                 throw PlatformFailure(QStringLiteral("The working copy \"%1\" was not made").arg(renamed));
         }
 
-        required<QLabel>(this, "WidgetNameText")->setText(name);
+        required<QLabel>("WidgetNameText")->setText(name);
         Widget = renamed;
     });
 }
