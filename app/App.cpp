@@ -38,7 +38,7 @@
 #include <exception>
 
 App::App(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : AppCore(argc, argv)
     , MajorVersion(BuildSettings::MajorVersion)
     , MinorVersion(BuildSettings::MinorVersion)
     , BugVersion(BuildSettings::BugVersion)
@@ -105,10 +105,9 @@ bool App::event(QEvent* event)
         Event_OpenDocument(static_cast<QFileOpenEvent*>(event)->file());
         return true;
     }
-    return QApplication::event(event);
+    return AppCore::event(event);
 }
 
-void App::ProcessDrop(const QString&) {}
 
 void App::CheckX()
 {

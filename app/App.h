@@ -1,12 +1,11 @@
 #pragma once
 // The one application object: the version string, the operating-system test, the
 // application's menu handlers, the settings tag files and the report of unhandled failures.
-#include <QApplication>
+#include "AppCore.h"
+
 #include <QStringList>
 
-class Menu;
-
-class App : public QApplication {
+class App : public AppCore {
     Q_OBJECT
 public:
     App(int& argc, char** argv);
@@ -22,15 +21,12 @@ public:
     QString OpenOnce;
     int quick = 0;
     QString name;
-    bool XAvailable = false;
     bool IsBeta = false;
     QStringList prefsValue{QString()};
     QString QBName;
     QString QBfilePath;
     bool GotDropped = false;
-    QString CurrentVersionOrvane;
     bool AutoQuit = false;
-    Menu* MenuBar = nullptr;
 
     // Events.
     void Event_Open();
@@ -62,7 +58,6 @@ public:
 
     void CheckX();
     void CheckQuick();
-    void ProcessDrop(const QString& item);
 
     // Settings tag files (the tag-file module implements them).
     void CreateLoadSettingXMLonOpen();
@@ -90,7 +85,7 @@ public:
     bool event(QEvent* event) override;
 
     // Refreshing the menus: the front window enables the items it answers.
-    void enableFrontWindowMenuItems();
+    void enableFrontWindowMenuItems() override;
 
     // Opens a page of the product site ("/", "/support.html", ...).
     static void openProductPage(const QString& path);

@@ -82,3 +82,5 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
     // A double click is two clicks: the second goes through the same rule as the first.
     mousePressEvent(event);
 }
+
+void fitTexts(QWidget*) {}

@@ -40,3 +40,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+// Every label's and button's text shown whole: a control whose text does not fit grows to fit
+// it, keeping its place; where two would then overlap, the later one moves. Windows call it
+// once their controls are made (and again after they change a caption).
+void fitTexts(QWidget* window);

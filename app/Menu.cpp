@@ -1,6 +1,6 @@
 #include "Menu.h"
 
-#include "App.h"
+#include "AppCore.h"
 #include "MenuHandlers.h"
 #include "platform/Failure.h"
 
@@ -158,13 +158,13 @@ void Menu::refresh()
 {
     for (QAction* action : allItems())
         action->setEnabled(autoEnable(action->objectName()));
-    if (App* app = App::instance())
+    if (AppCore* app = AppCore::instance())
         app->enableFrontWindowMenuItems();
 }
 
 QAction* EditFind()
 {
-    App* app = App::instance();
+    AppCore* app = AppCore::instance();
     if (!app || !app->MenuBar)
         throw NilObjectFailure(QStringLiteral("no menu bar"));
     return app->MenuBar->item(QStringLiteral("EditFind"));
@@ -172,7 +172,7 @@ QAction* EditFind()
 
 QAction* EditReplace()
 {
-    App* app = App::instance();
+    AppCore* app = AppCore::instance();
     if (!app || !app->MenuBar)
         throw NilObjectFailure(QStringLiteral("no menu bar"));
     return app->MenuBar->item(QStringLiteral("EditReplace"));

@@ -1,6 +1,6 @@
 #include "Pictures.h"
 
-#include "App.h"
+#include "AppCore.h"
 
 #include "platform/Failure.h"
 
@@ -15,7 +15,7 @@ int reads = 0;
 
 void needResources()
 {
-    if (!App::instance())
+    if (!AppCore::instance())
         throw NilObjectFailure(QStringLiteral("the application's resources cannot be reached"));
 }
 

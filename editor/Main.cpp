@@ -3,7 +3,8 @@
 #include "FindWindow.h"
 #include "SyntaxColorField.h"
 
-#include "app/App.h"
+#include "app/AppCore.h"
+#include "app/Libraries.h"
 #include "app/Controls.h"
 #include "app/EdgeLocks.h"
 #include "app/EditSelectAllField.h"
@@ -53,8 +54,6 @@ W* place(W* control, const char* name, const QRect& rect)
 }
 
 // Sizes are the original's points at 72 dots an inch: pixels.
-// A library may be a folder or a symbolic link to one (common on Linux).
-bool isFolderOrLinkToOne(const QString& path) { return Files::isFolder(Files::canonical(path)); }
 
 QFont sized(QFont font, int points)
 {
@@ -100,7 +99,7 @@ void Main::createControls()
     setCentralWidget(content);
 
     // The menu bar lives in this window; the same bar serves the whole application.
-    if (App* app = App::instance(); app && app->MenuBar)
+    if (AppCore* app = AppCore::instance(); app && app->MenuBar)
         app->MenuBar->attachTo(menuBar());
 
     // The work area: four pages; controls on a page are placed in window coordinates.
@@ -328,43 +327,17 @@ void Main::Event_Open()
     opened_ = true;
     try {
         setAcceptDrops(true);
-        control<QLabel>("VersionText")->setText(App::instance()->CurrentVersionOrvane);
+        control<QLabel>("VersionText")->setText(AppCore::instance()->CurrentVersionOrvane);
         control<QStackedWidget>("PagePanel1")->setCurrentIndex(3);
         layOutToolbar();
         EnableAll(false);
 
-        // The Apple Widget Library: the first volume that has Library/Widgets. Linux volumes
-        // normally have none; the library then stays nil, like the developer examples.
-        AppleWidgets.clear();
-        for (const QString& volume : Places::volumes()) {
-            const QString library = Files::child(Files::child(volume, QStringLiteral("Library")), QStringLiteral("Widgets"));
-            if (isFolderOrLinkToOne(library)) {
-                AppleWidgets = library;
-                break;
-            }
-        }
-
-        const QString library = Files::child(Places::home(), QStringLiteral("Library"));
-        ThirdPartyWidgets = Files::child(library, QStringLiteral("Widgets"));
-        if (!isFolderOrLinkToOne(ThirdPartyWidgets))
-            Files::createFolders(ThirdPartyWidgets);
-        SandBoxFolder = Files::child(library, QStringLiteral("Widgets_Sandbox"));
-        if (!isFolderOrLinkToOne(SandBoxFolder))
-            Files::createFolders(SandBoxFolder);
-
-        DevExamples.clear();
-        for (const QString& volume : Places::volumes()) {
-            const QString developer = Files::child(volume, QStringLiteral("Developer"));
-            if (!isFolderOrLinkToOne(developer))
-                continue;
-            const QString samples = Files::child(Files::child(Files::child(developer, QStringLiteral("Examples")),
-                                                     QStringLiteral("Dashboard")),
-                QStringLiteral("Sample Widgets"));
-            if (isFolderOrLinkToOne(samples)) {
-                DevExamples = samples;
-                break;
-            }
-        }
+        AppleWidgets = Libraries::appleWidgets();
+        ThirdPartyWidgets = Libraries::personalWidgets();
+        Libraries::ensureFolder(ThirdPartyWidgets);
+        SandBoxFolder = Libraries::personalSandbox();
+        Libraries::ensureFolder(SandBoxFolder);
+        DevExamples = Libraries::developerExamples();
 
         SetSyntaxWords(0);
         control<QTimer>("QuitTimer1")->start(1000);
@@ -455,7 +428,7 @@ void Main::dropEvent(QDropEvent* event)
 
 void Main::Event_DropObject(const QString& item, int)
 {
-    guarded(QStringLiteral("Error in main.dropobject"), [&] { App::instance()->ProcessDrop(item); });
+    guarded(QStringLiteral("Error in main.dropobject"), [&] { AppCore::instance()->ProcessDrop(item); });
 }
 
 void Main::EnableAll(bool enable)

@@ -3,6 +3,7 @@
 // above the work area and the work area's four pages. Controls are child widgets reached by
 // their names (control<T>("FileBox")); their handlers are members named Control_Event.
 #include "app/Instance.h"
+#include "app/Required.h"
 #include "platform/Failure.h"
 
 #include <QMainWindow>
@@ -24,13 +25,7 @@ public:
     T* control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
     // The same, for a control that must be there: a missing one is the platform's missing-object failure.
     template <class T = QWidget>
-    T* required(const char* name) const
-    {
-        T* found = control<T>(name);
-        if (!found)
-            throw NilObjectFailure(QString::fromLatin1(name));
-        return found;
-    }
+    T* required(const char* name) const { return ::required<T>(this, name); }
 
     // --- properties (window open, libraries, dialog answers) ---
     QString NewWidgetName;
