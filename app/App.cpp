@@ -6,6 +6,8 @@
 #include "MenuHandlers.h"
 #include "Guarded.h"
 #include "Prefs.h"
+#include "Required.h"
+#include "SettingsTags.h"
 
 #include "Pictures.h"
 
@@ -169,10 +171,7 @@ bool App::_OrvaneDownloads_Action()
 bool App::_HelpCheckforupdates_Action()
 {
     UpdateProjectWin::instance()->Show();
-    if (auto* button = UpdateProjectWin::instance()->findChild<QPushButton*>(QStringLiteral("PushButton1")))
-        button->click();
-    else
-        throw NilObjectFailure(QStringLiteral("PushButton1"));
+    required<QPushButton>(UpdateProjectWin::instance(), "PushButton1")->click();
     return false;
 }
 
@@ -292,6 +291,114 @@ bool App::notify(QObject* receiver, QEvent* event)
         reportUnhandled(QStringLiteral("unknown failure"));
     }
     return false;
+}
+
+// --- settings tag files ---
+
+// The settings file in use is named in the main window's title.
+static void showSettingsName(const QString& name)
+{
+    Main::instance()->setWindowTitle(QStringLiteral("Quillbox - ") + name);
+}
+
+QString App::XMLCreateName(const QString& tag, const QString& value) { return TagFileReader::element(tag, value); }
+
+void App::CreateLoadSettingXMLDefault() { SettingsTags::notify(QStringLiteral("CreateLoadSettingXMLDefault")); }
+
+void App::CreateLoadSettingXMLonOpen() { }
+
+void App::CreateLoadSettingXML(const QString& tag, const QString& value)
+{
+    SettingsTags::notify(QStringLiteral("CreateLoadSettingXML"), tag, value);
+}
+
+QString App::CreateSaveSettingXML() { return {}; }
+
+void App::PREFSCreateLoadSettingXML(const QString& tag, const QString& value)
+{
+    SettingsTags::notify(QStringLiteral("PREFSCreateLoadSettingXML"), tag, value);
+}
+
+QString App::PREFSCreateSaveSettingXML() { return {}; }
+
+void App::PrefsLoadAllXML1(const QString& path)
+{
+    guarded(QStringLiteral("Error in PrefsLoadAllXML1"), [&] {
+        if (path.isEmpty())
+            throw NilObjectFailure(QStringLiteral("no watermark file"));
+        // The watermark reader passes over every element; no setting comes from it.
+        SettingsTags::read(path, [](const QString&, const QString&) {});
+        CreateLoadSettingXMLDefault();
+    });
+}
+
+void App::PREFprefsLoadAllXML1(const QString& path)
+{
+    guarded(QStringLiteral("Error in PrefsLoadAllXML1"), [&] {
+        // The options file beside the application unless the caller names it.
+        QString file = path;
+        if (file.isEmpty()) {
+            file = SettingsTags::optionsFile();
+            if (file.isEmpty())
+                return;
+        }
+        if (!Files::exists(file))
+            return;
+        SettingsTags::read(file, [this](const QString& tag, const QString& value) { PREFSCreateLoadSettingXML(tag, value); });
+    });
+}
+
+void App::PrefsLoadAllXML()
+{
+    guarded(QStringLiteral("Error in PrefsLoadAllXML"), [&] {
+        FileRequest request;
+        request.fileType = QStringLiteral("anytype");
+        const QString chosen = Dialogs::openFile(request);
+        if (chosen.isEmpty() || !Files::exists(chosen))
+            return;
+        QBName = Files::name(chosen);
+        showSettingsName(QBName);
+        QBfilePath = chosen;
+        PrefsLoadAllXML1(chosen);
+    });
+}
+
+void App::PrefsSaveAllXML()
+{
+    guarded(QStringLiteral("Error in SavePref Prefs"), [&] {
+        FileRequest request;
+        request.prompt = QStringLiteral("Enter a name for this watermark");
+        request.defaultName = QBName.isEmpty() ? SettingsTags::WatermarkFile : QBName;
+        request.title = QStringLiteral("Save your watermark");
+        const QString chosen = Dialogs::saveFile(request);
+        if (chosen.isEmpty())
+            return;
+        QBName = Files::name(chosen);
+        showSettingsName(QBName);
+        QBfilePath = chosen;
+        SettingsTags::write(chosen, CreateSaveSettingXML());
+    });
+}
+
+void App::PrefsSaveAllXML1()
+{
+    guarded(QStringLiteral("Error in PrefsSaveAllXML"), [&] {
+        if (QBfilePath.isEmpty()) {
+            PrefsSaveAllXML();
+            return;
+        }
+        SettingsTags::write(QBfilePath, CreateSaveSettingXML());
+    });
+}
+
+void App::PREFSPrefssaveallxml1()
+{
+    guarded(QStringLiteral("Error in PrefsSaveAllXML"), [&] {
+        const QString file = SettingsTags::optionsFile();
+        if (file.isEmpty())
+            return;
+        SettingsTags::write(file, PREFSCreateSaveSettingXML());
+    });
 }
 
 // --- start-up steps ---

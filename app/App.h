@@ -63,7 +63,7 @@ public:
     void CreateLoadSettingXMLonOpen();
     void PrefsLoadAllXML1(const QString& path);
     void PREFprefsLoadAllXML1(const QString& path);
-    // --- the other tag-file methods (app/SettingsTags.cpp) ---
+    // --- the other tag-file methods (the files themselves: app/SettingsTags.h) ---
     QString XMLCreateName(const QString& tag, const QString& value);
     void CreateLoadSettingXMLDefault();
     void PrefsLoadAllXML();

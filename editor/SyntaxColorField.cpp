@@ -1,6 +1,5 @@
 #include "SyntaxColorField.h"
 
-#include "Main.h"
 #include "platform/Files.h"
 
 #include <QKeyEvent>
@@ -339,11 +338,7 @@ void SyntaxColorField::setKeyDownHandler(std::function<bool(const QString&)> han
 
 bool SyntaxColorField::raiseKeyDown(const QString& key)
 {
-    if (keyDownHandler_)
-        return keyDownHandler_(key);
-    if (auto* main = qobject_cast<Main*>(window()))
-        return main->Editfield1_KeyDown(key);
-    return false;
+    return keyDownHandler_ && keyDownHandler_(key);
 }
 
 // Qt reports a selection change after the text change of the same edit; the text change

@@ -72,8 +72,8 @@ public:
     void ColorizeFirstPage();
     void ColorizeSection(int start, int length);
 
-    // The window's KeyDown handler; answering true consumes the key. Without one, the key goes
-    // to Editfield1_KeyDown of the Main window that holds the field.
+    // The window's KeyDown handler, set by the window that holds the field; answering true
+    // consumes the key. Without one, every key goes to the field.
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
 
     // The text of a file, with the file's own line ends ("\n", "\r" or "\r\n"). The field shows

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The layers of the program, as the build links them:
+#   0 platform/                      every call that leaves the program
+#   1 app/ (without App.h, App.cpp)  the application kit
+#   2 editor/ wizard/ manager/ services/   the windows (they may include each other)
+#   3 app/App.h, app/App.cpp, main.cpp     the application object and the start-up
+# A file may include headers of its own layer and of the layers below, never of a layer above;
+# and only platform/ includes system (C and OS) headers: any <name.h>.
+# Exit status 1, with one line per fault, when a file breaks a rule.
+set -u
+cd "$(dirname "$0")/.." || exit 2
+
+# Temporary: the folder copy still lives in app/Prefs.cpp until it moves into platform/.
+# Remove this line when it has moved.
+system_exempt="app/Prefs.cpp"
+
+layer_of() {
+    case "$1" in
+        app/App.h | app/App.cpp | main.cpp) echo 3 ;;
+        platform/*) echo 0 ;;
+        app/*) echo 1 ;;
+        editor/* | wizard/* | manager/* | services/*) echo 2 ;;
+        *) echo -1 ;;
+    esac
+}
+
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files=$(git ls-files -- platform app editor wizard manager services main.cpp)
+else
+    files=$(find platform app editor wizard manager services main.cpp -type f 2>/dev/null)
+fi
+
+faults=0
+for file in $files; do
+    case "$file" in
+        *.cpp | *.h) ;;
+        *) continue ;;
+    esac
+    [ -f "$file" ] || continue
+    own=$(layer_of "$file")
+    folder=$(dirname "$file")
+    while IFS= read -r line; do
+        number=${line%%:*}
+        text=${line#*:}
+        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
+            header=${BASH_REMATCH[1]}
+            if [[ $header == *.h && $own -ne 0 && $file != "$system_exempt" ]]; then
+                echo "$file:$number: system header <$header> outside platform/"
+                faults=$((faults + 1))
+            fi
+        elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            header=${BASH_REMATCH[1]}
+            [[ $header == */* ]] || header="$folder/$header"
+            [ "$folder" = "." ] && header=${header#./}
+            theirs=$(layer_of "$header")
+            if [ "$theirs" -gt "$own" ]; then
+                echo "$file:$number: includes \"$header\" of a layer above its own"
+                faults=$((faults + 1))
+            fi
+        fi
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
+done
+
+if [ "$faults" -gt 0 ]; then
+    echo "$faults include(s) against the layers"
+    exit 1
+fi
+echo "includes follow the layers"
