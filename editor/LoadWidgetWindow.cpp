@@ -2,14 +2,15 @@
 
 #include "Main.h"
 
+#include "app/Controls.h"
 #include "app/Guarded.h"
+#include "app/Libraries.h"
+#include "app/ModalAnswer.h"
 #include "platform/Dialogs.h"
 #include "platform/Entries.h"
 #include "platform/Files.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QShowEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,10 @@ LoadWidgetWindow::LoadWidgetWindow()
     setWindowFlag(Qt::Sheet);
     resize(550, 384);
     setMinimumSize(64, 64);
+    answer_ = new ModalAnswer(this, [](const QString& item) {
+        if (Main::hasInstance())
+            Main::instance()->NewWidgetItem = item;
+    });
 
     auto* label = new QLabel(QStringLiteral("Choose where to load your widget from (just select and click load)"), this);
     label->setObjectName(QStringLiteral("StaticText1"));
@@ -78,6 +83,7 @@ LoadWidgetWindow::LoadWidgetWindow()
     connect(load, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     Event_Open();
+    fitTexts(this);
 }
 
 QRadioButton* LoadWidgetWindow::RadioButtonX(int index) const
@@ -105,7 +111,7 @@ void LoadWidgetWindow::LoadFolder(int n)
             request.title = QStringLiteral("Choose the widget to load");
             const QString chosen = Dialogs::selectFolder(request);
             if (!chosen.isEmpty())
-                answer(chosen);
+                answer_->give(chosen);
             return;
         }
         QString folder;
@@ -118,7 +124,7 @@ void LoadWidgetWindow::LoadFolder(int n)
         }
         // A library that is missing keeps the rows of the previous one. A library reached
         // through a link is there when the link leads to a folder.
-        if (folder.isEmpty() || !Files::isFolder(Files::canonical(folder)))
+        if (folder.isEmpty() || !Libraries::isFolder(folder))
             return;
         list_->clear();
         QList<QTreeWidgetItem*> rows;
@@ -138,37 +144,7 @@ void LoadWidgetWindow::PushButton1_Action()
         Dialogs::message(QStringLiteral("Please select the widget to open"));
         return;
     }
-    answer(selected.first()->text(1));
+    answer_->give(selected.first()->text(1));
 }
 
-void LoadWidgetWindow::PushButton2_Action()
-{
-    if (Main::hasInstance())
-        Main::instance()->NewWidgetItem.clear();
-    answered_ = true;
-    close();
-}
-
-void LoadWidgetWindow::answer(const QString& item)
-{
-    Main::instance()->NewWidgetItem = item;
-    answered_ = true;
-    close();
-}
-
-void LoadWidgetWindow::closeEvent(QCloseEvent* event)
-{
-    // Closed without Load or a chosen folder (close button, Escape): that is Cancel.
-    if (!answered_ && Main::hasInstance())
-        Main::instance()->NewWidgetItem.clear();
-    answered_ = true;
-    event->accept();
-}
-
-void LoadWidgetWindow::showEvent(QShowEvent* event)
-{
-    // Each showing waits for a new answer.
-    if (!event->spontaneous())
-        answered_ = false;
-    QWidget::showEvent(event);
-}
+void LoadWidgetWindow::PushButton2_Action() { answer_->cancel(); }

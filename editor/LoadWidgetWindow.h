@@ -3,9 +3,8 @@
 
 #include <QWidget>
 
+class ModalAnswer;
 class QButtonGroup;
-class QCloseEvent;
-class QShowEvent;
 class QRadioButton;
 class QTreeWidget;
 
@@ -22,7 +21,7 @@ public:
     enum Location { Apple = 0, ThirdParty = 1, Sandbox = 2, DeveloperExamples = 3, Other = 4 };
 
     void PushButton1_Action();              // Load
-    void RadioButtonX_Action(int index);
+    void RadioButtonX_Action(int index);    // lists the chosen library; "Other" asks for a folder
     void PushButton2_Action();              // Cancel
     void Event_Open();
     void LoadFolder(int n);
@@ -30,14 +29,8 @@ public:
     // The control array RadioButtonX: member index (0 to 4).
     QRadioButton* RadioButtonX(int index) const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void answer(const QString& item);   // sets NewWidgetItem and closes
-
+    ModalAnswer* answer_ = nullptr;     // into Main's NewWidgetItem
     QButtonGroup* radios_ = nullptr;
     QTreeWidget* list_ = nullptr;
-    bool answered_ = false;
 };

@@ -11,7 +11,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
-#include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/Places.h"
 #include "platform/SystemInfo.h"
@@ -138,20 +137,6 @@ QString shownFolder(const Main* main)
     return Files::child(main->Widget, text);
 }
 
-// Asks for a name with the name prompt; empty when the prompt gave none.
-QString askName(Main* main, const QString& title, const QString& label)
-{
-    main->NewWidgetName.clear();
-    WidgetSaveAsWin* prompt = WidgetSaveAsWin::instance();
-    prompt->setWindowTitle(title);
-    auto* text = prompt->findChild<QLabel*>(QStringLiteral("StaticText1"));
-    if (!text)
-        throw NilObjectFailure(QStringLiteral("StaticText1"));
-    text->setText(label);
-    Modal::run(prompt, main);
-    return main->NewWidgetName;
-}
-
 } // namespace
 
 // Selects a row of the folder pop-up and lists its folder once.
@@ -254,7 +239,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
 void Main::BevelButton1_Action()
 {
     guarded(QStringLiteral("Error in createfolder"), [&] {
-        const QString name = askName(this, QStringLiteral("Add a folder"), QStringLiteral("Enter the folder name"));
+        const QString name = WidgetSaveAsWin::ask(this, QStringLiteral("Add a folder"), QStringLiteral("Enter the folder name"));
         if (name.isEmpty())
             return;
         if (!Files::isValidName(name)) {
@@ -276,7 +261,7 @@ void Main::BevelButton3_Action()
         const bool loaded = !Widget.isEmpty();
         if (loaded)
             destination = shownFolder(this);
-        const QString name = askName(this, QStringLiteral("Add a blank file"),
+        const QString name = WidgetSaveAsWin::ask(this, QStringLiteral("Add a blank file"),
             QStringLiteral("Enter the name for the new file"));
         if (name.isEmpty())
             return;

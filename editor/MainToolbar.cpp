@@ -83,13 +83,7 @@ void TCButton_Open(ESToolbarButton* button, const ToolbarButtonRow& row)
     });
 }
 
-ESToolbarController* toolbarOf(const Main* window)
-{
-    auto* bar = window->control<ESToolbarController>("ToolbarControl");
-    if (!bar)
-        throw NilObjectFailure(QStringLiteral("ToolbarControl"));
-    return bar;
-}
+ESToolbarController* toolbarOf(const Main* window) { return window->required<ESToolbarController>("ToolbarControl"); }
 
 // The window's width: that of its content area, where the controls stand.
 int windowWidth(const Main* window)
@@ -148,10 +142,10 @@ int Main::ESToolbarButton1_GetSubWidth()
 {
     int answer = 0;
     guarded(QStringLiteral("error in ESToolbarButton1.GetSubWidth"), [this, &answer] {
-        auto* manager = control<ESToolbarButton>("TCWinMgrButton");
-        auto* endCap = control<ESToolbarEndcap>("TCEndCap");
-        if (!manager || !endCap || !centralWidget())
-            throw NilObjectFailure(QStringLiteral("TCWinMgrButton"));
+        auto* manager = required<ESToolbarButton>("TCWinMgrButton");
+        auto* endCap = required<ESToolbarEndcap>("TCEndCap");
+        if (!centralWidget())
+            throw NilObjectFailure(QStringLiteral("content area"));
         const int right = manager->mapTo(centralWidget(), QPoint(0, 0)).x() + manager->width();
         const int room = windowWidth(this) - (manager->width() + endCap->width());
         answer = room - right;

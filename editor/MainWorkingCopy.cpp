@@ -11,7 +11,6 @@
 #include "platform/Entries.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
-#include "platform/Modal.h"
 #include "platform/OpenWith.h"
 
 #include <QComboBox>
@@ -200,16 +199,8 @@ void Main::SaveWidgetAs()
     guarded(QStringLiteral("Error in save as button"), [&] {
         if (Widget.isEmpty())
             return;
-        WidgetSaveAsWin* prompt = WidgetSaveAsWin::instance();
-        prompt->setWindowTitle(QStringLiteral("Save As"));
-        if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("StaticText1")))
-            label->setText(QStringLiteral("Give a New Widget Name:"));
-        if (auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("EditField1")))
-            field->setText(required<QLabel>("WidgetNameText")->text());
-        NewWidgetName.clear();
-        Modal::run(prompt);
-
-        const QString name = NewWidgetName;
+        const QString name = WidgetSaveAsWin::ask(nullptr, QStringLiteral("Save As"),
+            QStringLiteral("Give a New Widget Name:"), required<QLabel>("WidgetNameText")->text());
         if (name.isEmpty())
             return;
         // The name becomes a folder's name: nothing is written for one that cannot be.

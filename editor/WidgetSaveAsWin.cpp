@@ -2,8 +2,11 @@
 
 #include "Main.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
+#include "app/Controls.h"
+#include "app/ModalAnswer.h"
+#include "app/Required.h"
+#include "platform/Modal.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +17,10 @@ WidgetSaveAsWin::WidgetSaveAsWin()
     setWindowTitle(QStringLiteral("Save As"));
     resize(501, 90);
     setMinimumSize(64, 64);
+    answer_ = new ModalAnswer(this, [](const QString& name) {
+        if (Main::hasInstance())
+            Main::instance()->NewWidgetName = name;
+    });
 
     auto* label = new QLabel(QStringLiteral("Give a New Widget Name:"), this);
     label->setObjectName(QStringLiteral("StaticText1"));
@@ -41,37 +48,26 @@ WidgetSaveAsWin::WidgetSaveAsWin()
     connect(save, &QPushButton::clicked, this, [this] { SaveButton_Action(); });
 
     field->setFocus();
+    fitTexts(this);
+}
+
+QString WidgetSaveAsWin::ask(QWidget* parent, const QString& title, const QString& label, const QString& start)
+{
+    WidgetSaveAsWin* prompt = instance();
+    prompt->setWindowTitle(title);
+    required<QLabel>(prompt, "StaticText1")->setText(label);
+    required<QLineEdit>(prompt, "EditField1")->setText(start);
+    fitTexts(prompt);
+    if (Main::hasInstance())
+        Main::instance()->NewWidgetName.clear();
+    Modal::run(prompt, parent);
+    return Main::hasInstance() ? Main::instance()->NewWidgetName : QString();
 }
 
 void WidgetSaveAsWin::SaveButton_Action()
 {
     // The text exactly as typed; what it may name is the caller's to judge.
-    answer(findChild<QLineEdit*>(QStringLiteral("EditField1"))->text());
+    answer_->give(required<QLineEdit>(this, "EditField1")->text());
 }
 
-void WidgetSaveAsWin::PushButton2_Action() { answer(QString()); }
-
-void WidgetSaveAsWin::answer(const QString& name)
-{
-    if (Main::hasInstance())
-        Main::instance()->NewWidgetName = name;
-    answered_ = true;
-    close();
-}
-
-void WidgetSaveAsWin::closeEvent(QCloseEvent* event)
-{
-    // Closed without Save or Cancel (close button, Escape): that is Cancel.
-    if (!answered_ && Main::hasInstance())
-        Main::instance()->NewWidgetName.clear();
-    answered_ = true;
-    event->accept();
-}
-
-void WidgetSaveAsWin::showEvent(QShowEvent* event)
-{
-    // Each showing waits for a new answer.
-    if (!event->spontaneous())
-        answered_ = false;
-    QWidget::showEvent(event);
-}
+void WidgetSaveAsWin::PushButton2_Action() { answer_->cancel(); }

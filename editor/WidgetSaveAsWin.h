@@ -3,27 +3,23 @@
 
 #include <QWidget>
 
-class QCloseEvent;
-class QShowEvent;
+class ModalAnswer;
 
 // The one-line name prompt; its answer goes to Main's NewWidgetName (empty: no answer).
-// Callers set the title, the label StaticText1 and the field EditField1, show it with
-// Modal::run and read NewWidgetName once it has closed. Every way out closes it; a close that
-// is not Save (Cancel, Escape, the close button) leaves no answer.
+// ask() shows it with a title, a label and a starting text and answers what was typed. Every
+// way out closes it; a close that is not Save (Cancel, Escape, the close button) leaves no answer.
 class WidgetSaveAsWin : public QWidget, public ImplicitInstance<WidgetSaveAsWin> {
     Q_OBJECT
 public:
     WidgetSaveAsWin();
 
+    // Shows the prompt modally (within parent as a sheet; nullptr: for the whole application)
+    // and waits; answers the name typed, empty for none. Throws when a control is missing.
+    static QString ask(QWidget* parent, const QString& title, const QString& label, const QString& start = {});
+
     void SaveButton_Action();
     void PushButton2_Action();   // Cancel
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void answer(const QString& name);
-
-    bool answered_ = false;
+    ModalAnswer* answer_ = nullptr;
 };

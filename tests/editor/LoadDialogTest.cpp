@@ -1,5 +1,6 @@
 // The load dialog: the libraries it lists, Load, Cancel, "Other", and what the caller loads.
 #include "EditorFixture.h"
+#include "LoadDialogDriver.h"
 #include "TestRegistry.h"
 
 #include "app/App.h"
@@ -17,73 +18,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace LoadDialogDriver;
+using ModalDriver::flushDeletes;
+
 namespace {
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-QTreeWidget* list(QWidget* window) { return window->findChild<QTreeWidget*>("ListBox1"); }
-
-QRadioButton* radio(QWidget* window, int index)
-{
-    for (QRadioButton* button : window->findChildren<QRadioButton*>("RadioButtonX"))
-        if (button->property("index").toInt() == index)
-            return button;
-    return nullptr;
-}
-
-int checkedRadio(QWidget* window)
-{
-    for (int i = 0; i < 5; ++i)
-        if (radio(window, i) && radio(window, i)->isChecked())
-            return i;
-    return -1;
-}
-
-QStringList rows(QWidget* window, int column = 0)
-{
-    QStringList texts;
-    QTreeWidget* tree = list(window);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(column);
-    return texts;
-}
-
-void click(QWidget* window, const char* button)
-{
-    QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
-}
-
-void clickRadio(QWidget* window, int index) { QTest::mouseClick(radio(window, index), Qt::LeftButton); }
-
-bool clickRow(QWidget* window, const QString& name)
-{
-    QTreeWidget* tree = list(window);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->text(0) == name) {
-            const QRect rect = tree->visualItemRect(tree->topLevelItem(i));
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
-            return true;
-        }
-    }
-    return false;
-}
-
-// Shows the dialog the way "Open Widget" does and runs `drive` inside it; the dialog is closed
-// afterwards if drive left it open. Answers whether drive saw the dialog.
-bool openWidget(const std::function<void(QWidget*)>& drive)
-{
-    bool seen = false;
-    Modal::setHook([&](QWidget* window) {
-        seen = true;
-        drive(window);
-        if (window->isVisible())
-            window->close();
-    });
-    App::instance()->_FileLoadWidget_Action();
-    Modal::setHook({});
-    flushDeletes();
-    return seen;
-}
-
 QStringList appleBundles(EditorFixture& f)
 {
     EditorFixture::makeBundle(f.appleWidgets(), "Clock.wdgt", {{"Clock.js", "apple clock"}});
@@ -131,7 +69,7 @@ private slots:
                 auto* button = w->findChild<QPushButton*>(name);
                 QVERIFY(!button->isDefault() && !button->autoDefault());
             }
-            click(w, "PushButton2");
+            cancel(w);
         }));
         QCOMPARE(checked, 0);
         QCOMPARE(modality, Qt::WindowModal);
@@ -189,8 +127,9 @@ private slots:
                 QCOMPARE(list(w)->columnCount(), 2);
                 QCOMPARE(list(w)->columnWidth(0), 510 * 35 / 100);
             }
-            QCOMPARE(w->minimumSize(), QSize(64, 64));
-            click(w, "PushButton2");
+            // Every text stays whole: the window does not shrink over its controls.
+            QVERIFY(w->minimumWidth() > 530 && w->minimumHeight() > 376);
+            cancel(w);
         }));
     }
 
@@ -216,7 +155,7 @@ private slots:
             paths = rows(w, 1);
             clickRadio(w, 3);
             afterDangling = rows(w);
-            click(w, "PushButton2");
+            cancel(w);
         }));
         QCOMPARE(names, QStringList({"Linked.wdgt"}));
         QCOMPARE(paths, QStringList({linked + "/Linked.wdgt"}));
@@ -249,7 +188,7 @@ private slots:
             QCOMPARE(checkedRadio(w), index);
             names = rows(w);
             paths = rows(w, 1);
-            click(w, "PushButton2");
+            cancel(w);
         }));
         QCOMPARE(names, QStringList({"Only.wdgt"}));
         QCOMPARE(paths, QStringList({folder + "/Only.wdgt"}));
@@ -268,7 +207,7 @@ private slots:
             QCOMPARE(checkedRadio(w), 3);
             QCOMPARE(rows(w), apple);
             QVERIFY(clickRow(w, "Clock.wdgt"));
-            click(w, "PushButton1");
+            load(w);
             QVERIFY(!w->isVisible());
         }));
         QCOMPARE(f.main()->NewWidgetItem, f.appleWidgets() + "/Clock.wdgt");
@@ -284,11 +223,11 @@ private slots:
         QVERIFY(f.ok());
         const QStringList apple = appleBundles(f);
         QVERIFY(openWidget([&](QWidget* w) {
-            click(w, "PushButton1");
+            load(w);
             QVERIFY(w->isVisible());
             QCOMPARE(rows(w), apple);
             QCOMPARE(f.dialogs.messages, QStringList({"Please select the widget to open"}));
-            click(w, "PushButton2");
+            cancel(w);
         }));
         QVERIFY(f.main()->Widget.isEmpty());
         QVERIFY(QDir(f.sandbox()).isEmpty());
@@ -312,7 +251,7 @@ private slots:
         appleBundles(f);
         QVERIFY(openWidget([&](QWidget* w) {
             QVERIFY(clickRow(w, "Clock.wdgt"));
-            click(w, "PushButton1");
+            load(w);
         }));
         const QString copy = f.sandbox() + "/Clock.wdgt";
         QCOMPARE(f.main()->Widget, copy);
@@ -325,7 +264,7 @@ private slots:
         QVERIFY(openWidget([&](QWidget* w) {
             QVERIFY(clickRow(w, "weather"));
             if (how == "cancel") {
-                click(w, "PushButton2");
+                cancel(w);
             } else if (how == "close") {
                 w->close();
             } else if (how == "escape") {
@@ -393,13 +332,13 @@ private slots:
             first = w;
             clickRadio(w, 1);
             QCOMPARE(rows(w), QStringList({"Mine.wdgt"}));
-            click(w, "PushButton2");
+            cancel(w);
         }));
         QVERIFY(!LoadWidgetWindow::hasInstance());
         QVERIFY(openWidget([&](QWidget* w) {
             QCOMPARE(checkedRadio(w), 0);
             QCOMPARE(rows(w), apple);
-            click(w, "PushButton2");
+            cancel(w);
         }));
     }
 };

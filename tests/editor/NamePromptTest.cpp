@@ -1,9 +1,11 @@
 // The name prompt: its layout, Save and Cancel, and closing it any other way.
 #include "EditorFixture.h"
+#include "LoadDialogDriver.h"
 #include "TestRegistry.h"
 
 #include "editor/Main.h"
 #include "editor/WidgetSaveAsWin.h"
+#include "platform/Failure.h"
 #include "platform/Modal.h"
 
 #include <QLabel>
@@ -11,30 +13,24 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using ModalDriver::click;
+using ModalDriver::flushDeletes;
 
+namespace {
 QLineEdit* field(QWidget* w) { return w->findChild<QLineEdit*>("EditField1"); }
 QString labelText(QWidget* w) { return w->findChild<QLabel*>("StaticText1")->text(); }
-void click(QWidget* w, const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
 
 // Shows the prompt as its callers do, after `setup`, and runs `drive` inside the wait.
 bool prompt(const std::function<void(WidgetSaveAsWin*)>& setup, const std::function<void(QWidget*)>& drive)
 {
-    bool seen = false;
-    Modal::setHook([&](QWidget* window) {
-        seen = true;
-        drive(window);
-        if (window->isVisible())
-            window->close();
-    });
-    WidgetSaveAsWin* window = WidgetSaveAsWin::instance();
-    if (setup)
-        setup(window);
-    Modal::run(window);
-    Modal::setHook({});
-    flushDeletes();
-    return seen;
+    return ModalDriver::whileShown(
+        [&] {
+            WidgetSaveAsWin* window = WidgetSaveAsWin::instance();
+            if (setup)
+                setup(window);
+            Modal::run(window);
+        },
+        drive);
 }
 }
 
@@ -59,7 +55,8 @@ private slots:
             QCOMPARE(field(w)->text(), QString());
             QCOMPARE(w->findChild<QPushButton*>("PushButton2")->text(), QString("Cancel"));
             QCOMPARE(w->findChild<QPushButton*>("SaveButton")->text(), QString("Save"));
-            QCOMPARE(w->minimumSize(), QSize(64, 64));
+            // Every text stays whole: the window does not shrink over its controls.
+            QVERIFY(w->minimumWidth() > 481 && w->minimumHeight() > 73);
             const struct {
                 const char* name;
                 QRect place;
@@ -179,6 +176,52 @@ private slots:
         QVERIFY(prompt({}, record(second)));
         QCOMPARE(first, QStringList({"Add a folder", "Enter the folder name", "draft"}));
         QCOMPARE(second, QStringList({"Save As", "Give a New Widget Name:", ""}));
+    }
+
+    // One call shows the prompt with its title, label and starting text and answers what was
+    // typed (also kept in NewWidgetName).
+    void askShowsAndAnswers()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QStringList seen;
+        QString answer;
+        Qt::WindowModality modality = Qt::NonModal;
+        QVERIFY(ModalDriver::whileShown(
+            [&] { answer = WidgetSaveAsWin::ask(f.main(), "Add a folder", "Enter the folder name", "draft"); },
+            [&](QWidget* w) {
+                seen = {w->windowTitle(), labelText(w), field(w)->text()};
+                modality = w->windowModality();
+                QTest::keyClicks(field(w), "s");
+                click(w, "SaveButton");
+            }));
+        QCOMPARE(seen, QStringList({"Add a folder", "Enter the folder name", "draft"}));
+        QCOMPARE(modality, Qt::WindowModal);
+        QCOMPARE(answer, QString("drafts"));
+        QCOMPARE(f.main()->NewWidgetName, QString("drafts"));
+    }
+
+    // A prompt that lacks its label or its field fails before it is shown, whoever asks.
+    void askWithoutAControlFails_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("label") << "StaticText1";
+        QTest::newRow("field") << "EditField1";
+    }
+    void askWithoutAControlFails()
+    {
+        QFETCH(QString, missing);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        delete WidgetSaveAsWin::instance()->findChild<QWidget*>(missing);
+        bool shown = false;
+        Modal::setHook([&](QWidget* w) {
+            shown = true;
+            w->close();
+        });
+        QVERIFY_THROWS_EXCEPTION(NilObjectFailure, WidgetSaveAsWin::ask(nullptr, "Save As", "Give a New Widget Name:"));
+        QVERIFY(!shown);
+        WidgetSaveAsWin::instance()->close();
     }
 };
 
