@@ -10,6 +10,15 @@ const char* kDesign = "qbDesignRect";
 const char* kEdges = "qbLockedEdges";
 const char* kParentDesign = "qbParentDesignSize";
 const char* kFiltered = "qbLocksApplied";
+const char* kMinLeft = "qbMinLeft";
+
+QRect stopped(const QWidget* control, QRect r)
+{
+    const QVariant minLeft = control->property(kMinLeft);
+    if (minLeft.isValid() && r.left() < minLeft.toInt())
+        r.setLeft(minLeft.toInt());
+    return r;
+}
 
 class LockFilter : public QObject {
 public:
@@ -22,8 +31,8 @@ public:
                 auto* control = qobject_cast<QWidget*>(child);
                 if (!control || !control->property(kEdges).isValid())
                     continue;
-                control->setGeometry(EdgeLocks::place(control->property(kDesign).toRect(),
-                    control->property(kEdges).toInt(), control->property(kParentDesign).toSize(), parent->size()));
+                control->setGeometry(stopped(control, EdgeLocks::place(control->property(kDesign).toRect(),
+                    control->property(kEdges).toInt(), control->property(kParentDesign).toSize(), parent->size())));
             }
         }
         return false;
@@ -52,6 +61,36 @@ void EdgeLocks::move(QWidget* control, const QPoint& offset)
     control->move(control->pos() + offset);
     if (control->property(kDesign).isValid())
         control->setProperty(kDesign, control->property(kDesign).toRect().translated(offset));
+}
+
+void EdgeLocks::reshape(QWidget* control, const QRect& geometry)
+{
+    const QRect now = control->geometry();
+    if (control->property(kDesign).isValid()) {
+        QRect design = control->property(kDesign).toRect();
+        design.translate(geometry.topLeft() - now.topLeft());
+        design.setSize(design.size() + (geometry.size() - now.size()));
+        control->setProperty(kDesign, design);
+    }
+    control->setGeometry(geometry);
+}
+
+int EdgeLocks::edges(const QWidget* control)
+{
+    const QVariant edges = control->property(kEdges);
+    return edges.isValid() ? edges.toInt() : 0;
+}
+
+QRect EdgeLocks::design(const QWidget* control)
+{
+    const QVariant design = control->property(kDesign);
+    return design.isValid() ? design.toRect() : control->geometry();
+}
+
+void EdgeLocks::stopLeftAt(QWidget* control, int left)
+{
+    control->setProperty(kMinLeft, left);
+    control->setGeometry(stopped(control, control->geometry()));
 }
 
 void EdgeLocks::lock(QWidget* control, int edges, const QSize& parentDesignSize)

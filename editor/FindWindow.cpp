@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "QBPrefs.h"
+#include "app/Controls.h"
 #include "platform/Files.h"
 
 #include <QCloseEvent>
@@ -65,6 +66,7 @@ FindWindow::FindWindow()
     }
 
     Event_Open();
+    fitTexts(this);
 }
 
 void FindWindow::SearchText_TextChange()

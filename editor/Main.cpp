@@ -81,6 +81,7 @@ Main::Main()
     setWindowTitle(QStringLiteral("Quillbox X by Orvane Design"));
     createControls();
     AddMenuHandlers();
+    fitTexts(this);
 }
 
 Main::~Main() = default;
@@ -237,6 +238,7 @@ void Main::createWorkArea()
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setTabChangesFocus(true);
+    editor->setKeyDownHandler([this](const QString& key) { return Editfield1_KeyDown(key); });
     EdgeLocks::lock(editor, EdgeLocks::All, kPanelSize);
 }
 

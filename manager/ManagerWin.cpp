@@ -1,7 +1,10 @@
 #include "ManagerWin.h"
 
+#include "app/Controls.h"
+
 ManagerWin::ManagerWin()
 {
     setObjectName(QStringLiteral("ManagerWin"));
     setWindowTitle(QStringLiteral("Widget Manager"));
+    fitTexts(this);
 }

@@ -1,7 +1,10 @@
 #include "About.h"
 
+#include "app/Controls.h"
+
 About::About()
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About Quillbox X"));
+    fitTexts(this);
 }

@@ -1,7 +1,10 @@
 #include "FeedbackWin.h"
 
+#include "app/Controls.h"
+
 FeedbackWin::FeedbackWin()
 {
     setObjectName(QStringLiteral("FeedbackWin"));
     setWindowTitle(QStringLiteral("User Feedback"));
+    fitTexts(this);
 }

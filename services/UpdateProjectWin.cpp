@@ -1,5 +1,7 @@
 #include "UpdateProjectWin.h"
 
+#include "app/Controls.h"
+
 #include <QPushButton>
 
 UpdateProjectWin::UpdateProjectWin()
@@ -10,4 +12,5 @@ UpdateProjectWin::UpdateProjectWin()
     auto* button = new QPushButton(QStringLiteral("Check for updates"), this);
     button->setObjectName(QStringLiteral("PushButton1"));
     button->hide();
+    fitTexts(this);
 }

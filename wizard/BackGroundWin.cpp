@@ -1,7 +1,10 @@
 #include "BackGroundWin.h"
 
+#include "app/Controls.h"
+
 BackGroundWin::BackGroundWin()
 {
     setObjectName(QStringLiteral("BackGroundWin"));
     setWindowTitle(QStringLiteral("Background Maker"));
+    fitTexts(this);
 }

@@ -249,9 +249,11 @@ private slots:
         QVERIFY(f.ok());
         FindWindow* window = showFindWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("Find and Replace"));
-        QCOMPARE(window->minimumSize(), QSize(340, 140));
+        // At least the design's sizes; wider where the texts need it (tests/app/TextsFitTest).
+        QVERIFY(window->minimumWidth() >= 340);
+        QCOMPARE(window->minimumHeight(), 140);
         QCOMPARE(window->maximumSize(), QSize(32000, 32000));
-        QCOMPARE(window->width(), 455);
+        QVERIFY(window->width() >= 455);
         QVERIFY(!window->isModal());
         QVERIFY(window->isWindow());
         for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
@@ -279,7 +281,10 @@ private slots:
             expected << QString::fromLatin1(c.name);
             QWidget* widget = window->control(c.name);
             QVERIFY2(widget, c.name);
-            QCOMPARE(widget->geometry(), c.rect);
+            // The design's place, or further right and wider where a text needs it.
+            QCOMPARE(widget->y(), c.rect.y());
+            QVERIFY2(widget->x() >= c.rect.x() && widget->width() >= c.rect.width(), c.name);
+            QVERIFY2(widget->height() >= c.rect.height(), c.name);
             QCOMPARE(widget->font().pointSize(), 12);
             if (auto* label = qobject_cast<QLabel*>(widget))
                 QCOMPARE(label->text(), c.text);
@@ -290,9 +295,18 @@ private slots:
             }
         }
         QCOMPARE(order, expected);
+        // The columns stay aligned: the two labels, the two fields, the three buttons.
+        for (const auto& column : {QStringList{"StaticText2", "StaticText3"}, QStringList{"SearchText", "ReplaceText"},
+                 QStringList{"FindButton", "ReplaceButton", "ReplaceAllButton"}}) {
+            for (const QString& name : column) {
+                QCOMPARE(window->control(qPrintable(name))->x(), window->control(qPrintable(column.first()))->x());
+                QCOMPARE(window->control(qPrintable(name))->width(), window->control(qPrintable(column.first()))->width());
+            }
+        }
         // Resizing moves nothing.
+        const QRect replaceAll = window->control("ReplaceAllButton")->geometry();
         window->resize(700, 300);
-        QCOMPARE(window->control("ReplaceAllButton")->geometry(), QRect(328, 80, 110, 20));
+        QCOMPARE(window->control("ReplaceAllButton")->geometry(), replaceAll);
     }
 
     void buttonsFollowTheTexts_data()
