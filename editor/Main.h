@@ -37,9 +37,9 @@ public:
     QString NewWidgetItem;       // empty is nil
     bool SelectedANewFile = false;
 
-    // --- window events and menu handlers (MainWindow.cpp) ---
+    // --- window events and menu handlers (Main.cpp) ---
     void Event_Open();
-    void QuitTimer1_Action();
+    void QuitTimer1_Action();            // the start-up guard: quits when the program's folder is not writeable
     void Event_Close();
     void Event_Activate();
     void Event_Deactivate() {}
@@ -50,7 +50,7 @@ public:
     bool _EditFind_Action();
     bool _EditReplace_Action();
     void EnableAll(bool enable);
-    void PagePanel1_Open();
+    void PagePanel1_Open();              // shows the welcome page
     // Whether the guard quit the application (tests read it; the real program exits).
     bool quitRequested() const { return quitRequested_; }
     void requestQuit();
@@ -66,21 +66,21 @@ public:
 
     // --- file list, opening, adding, deleting, saving (MainFiles.cpp) ---
     void FolderPop_Change();
-    void UpBevel_Action();
+    void UpBevel_Action();               // back to the working copy's root folder
     QImage addIconToFile(const QString& f);
     bool FileBox_CellClick(int row, int column, int x, int y);
-    void BevelButton1_Action();
-    void BevelButton2_Action();
-    void BevelButton3_Action();
-    void DeleteButton_Action();
-    void SaveFileButton_Action();
-    bool Editfield1_KeyDown(const QString& key);
+    void BevelButton1_Action();          // adds a folder, named by the user, to the working copy
+    void BevelButton2_Action();          // copies a file the user chooses into the shown folder
+    void BevelButton3_Action();          // adds a new empty file, named by the user, to the shown folder
+    void DeleteButton_Action();          // moves the selected entry to the Trash
+    void SaveFileButton_Action();        // writes the editor's text to the file named in FileNameText
+    bool Editfield1_KeyDown(const QString& key);   // a key in the editor: shows "Please Save"
 
     // --- toolbar (MainToolbar.cpp) ---
     void HideToolbarMethod(bool hidden, int delta);
     void ToolbarControl_Open();
     void ToolbarControl_ToolbarHidden(bool hidden, int delta);
-    int ESToolbarButton1_GetSubWidth();
+    int ESToolbarButton1_GetSubWidth();  // the width left to the toolbar's flexible space
     void Event_Resized();
     void TCLoadAppleButton_Action();
     void TCSaveButton_Action();
