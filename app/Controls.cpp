@@ -96,6 +96,18 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+QPushButton* plainButton(QWidget* window, const char* name, const QString& text, const QRect& rect,
+    std::function<void()> clicked)
+{
+    auto* button = new QPushButton(text, window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    QObject::connect(button, &QPushButton::clicked, window, std::move(clicked));
+    return button;
+}
+
 namespace {
 // Room left between a window's edge and the texts nearest to it at the window's smallest size.
 const int kEdgeMargin = 8;

@@ -3,6 +3,8 @@
 #include "platform/Picture.h"
 
 #include <QTreeWidget>
+
+class QPushButton;
 #include <QWidget>
 #include <functional>
 
@@ -40,6 +42,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+// A push button of a modal window, named and placed, that is neither a default nor a cancel
+// button: Return and Escape press neither. clicked runs when it is clicked.
+QPushButton* plainButton(QWidget* window, const char* name, const QString& text, const QRect& rect,
+    std::function<void()> clicked);
 
 // Every label's and button's text shown whole: a control whose text does not fit grows to fit
 // it, keeping its place; where two would then overlap, the later one moves. Windows call it

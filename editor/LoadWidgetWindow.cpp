@@ -13,7 +13,6 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -68,19 +67,8 @@ LoadWidgetWindow::LoadWidgetWindow()
     list_->header()->setStretchLastSection(true);
 
     // Neither button is a default or cancel button: Return and Escape press neither.
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("PushButton2"));
-    cancel->setGeometry(20, 356, 69, 20);
-    cancel->setAutoDefault(false);
-    cancel->setDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-
-    auto* load = new QPushButton(QStringLiteral("Load"), this);
-    load->setObjectName(QStringLiteral("PushButton1"));
-    load->setGeometry(461, 356, 69, 20);
-    load->setAutoDefault(false);
-    load->setDefault(false);
-    connect(load, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    plainButton(this, "PushButton2", QStringLiteral("Cancel"), {20, 356, 69, 20}, [this] { PushButton2_Action(); });
+    plainButton(this, "PushButton1", QStringLiteral("Load"), {461, 356, 69, 20}, [this] { PushButton1_Action(); });
 
     Event_Open();
     fitTexts(this);

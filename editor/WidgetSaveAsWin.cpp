@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 WidgetSaveAsWin::WidgetSaveAsWin()
 {
@@ -33,19 +32,8 @@ WidgetSaveAsWin::WidgetSaveAsWin()
     field->setGeometry(325, 14, 156, 22);
 
     // Neither button is a default or cancel button: Return and Escape press neither.
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("PushButton2"));
-    cancel->setGeometry(20, 53, 69, 20);
-    cancel->setAutoDefault(false);
-    cancel->setDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
-    save->setObjectName(QStringLiteral("SaveButton"));
-    save->setGeometry(412, 53, 69, 20);
-    save->setAutoDefault(false);
-    save->setDefault(false);
-    connect(save, &QPushButton::clicked, this, [this] { SaveButton_Action(); });
+    plainButton(this, "PushButton2", QStringLiteral("Cancel"), {20, 53, 69, 20}, [this] { PushButton2_Action(); });
+    plainButton(this, "SaveButton", QStringLiteral("Save"), {412, 53, 69, 20}, [this] { SaveButton_Action(); });
 
     field->setFocus();
     fitTexts(this);

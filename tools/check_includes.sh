@@ -14,13 +14,14 @@ cd "$(dirname "$0")/.." || exit 2
 # Remove this line when it has moved.
 system_exempt="app/Prefs.cpp"
 
+# Sets layer to the layer of a path (-1: none of ours).
 layer_of() {
     case "$1" in
-        app/App.h | app/App.cpp | main.cpp) echo 3 ;;
-        platform/*) echo 0 ;;
-        app/*) echo 1 ;;
-        editor/* | wizard/* | manager/* | services/*) echo 2 ;;
-        *) echo -1 ;;
+        app/App.h | app/App.cpp | main.cpp) layer=3 ;;
+        platform/*) layer=0 ;;
+        app/*) layer=1 ;;
+        editor/* | wizard/* | manager/* | services/*) layer=2 ;;
+        *) layer=-1 ;;
     esac
 }
 
@@ -37,7 +38,8 @@ for file in $files; do
         *) continue ;;
     esac
     [ -f "$file" ] || continue
-    own=$(layer_of "$file")
+    layer_of "$file"
+    own=$layer
     folder=$(dirname "$file")
     while IFS= read -r line; do
         number=${line%%:*}
@@ -52,8 +54,8 @@ for file in $files; do
             header=${BASH_REMATCH[1]}
             [[ $header == */* ]] || header="$folder/$header"
             [ "$folder" = "." ] && header=${header#./}
-            theirs=$(layer_of "$header")
-            if [ "$theirs" -gt "$own" ]; then
+            layer_of "$header"
+            if [ "$layer" -gt "$own" ]; then
                 echo "$file:$number: includes \"$header\" of a layer above its own"
                 faults=$((faults + 1))
             fi
