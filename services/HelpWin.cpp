@@ -60,6 +60,9 @@ HelpWin::HelpWin()
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->header()->setSectionsClickable(false);
+    // A title wider than the list goes on over a second line rather than being cut short.
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
 
     // The divider: a black line one pixel wide at x = 167, its ends set by the layout step.
     auto* line = place(new QWidget(this), "Line1", {167, -1, 1, 425});
@@ -113,6 +116,8 @@ HelpWin::HelpWin()
 
     Event_Open();
     fitTexts(this);
+    // The link area covers the whole address, however wide its text has grown.
+    link->setGeometry(link->geometry().united(address->geometry()));
 }
 
 void HelpWin::Event_Open()
@@ -140,8 +145,13 @@ void HelpWin::LoadTopicNames()
         topics.clear();
         topics = HelpTopics::titles();
         auto* list = required<QTreeWidget>(this, "TopicsBox");
-        for (const QString& title : std::as_const(topics))
-            new QTreeWidgetItem(list, QStringList{title});
+        // Each row as high as its title needs over the list's width.
+        const int textWidth = list->width() - 2 * list->frameWidth() - 12;
+        for (const QString& title : std::as_const(topics)) {
+            auto* row = new QTreeWidgetItem(list, QStringList{title});
+            const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, title);
+            row->setSizeHint(0, QSize(textWidth, needed.height() + 4));
+        }
     });
 }
 
