@@ -26,8 +26,8 @@ test: deps
 	# The readers of outside data under libFuzzer first: a bounded run from the committed corpus
 	# and regression cases; new units go to build/fuzz/work, crash inputs to build/fuzz/.
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQB_BUILD_TESTS=OFF -DQB_BUILD_FUZZ=ON >/dev/null
-	cmake --build build/fuzz -j$(JOBS) --target fuzz_menu_resource fuzz_tag_file
-	for f in menu_resource tag_file; do \
+	cmake --build build/fuzz -j$(JOBS) --target fuzz_menu_resource fuzz_tag_file fuzz_http_reply fuzz_update_reply
+	for f in menu_resource tag_file http_reply update_reply; do \
 	  mkdir -p build/fuzz/work/$$f; \
 	  if build/fuzz/bin/fuzz_$$f -runs=20000 -seed=1 -max_len=1024 -artifact_prefix=build/fuzz/ \
 	      build/fuzz/work/$$f fuzz/corpus/$$f $$( [ -d fuzz/regressions/$$f ] && echo fuzz/regressions/$$f ) \

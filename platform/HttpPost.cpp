@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr qint64 MaxHeaderBytes = 64 * 1024;
-
 // The characters the form encoding escapes, in the order they are escaped ("%" first, so the
 // percent signs of the escapes are never escaped again), then CR and LF.
 const QString& escapedCharacters()
@@ -20,135 +18,25 @@ const QString& escapedCharacters()
     return characters;
 }
 
-struct ParsedReply {
-    bool headersComplete = false;
-    bool valid = false;        // a status line was found
-    int status = 0;
-    InternetHeaders headers;
-    qsizetype bodyStart = 0;
-    qint64 contentLength = -1;
-    bool chunked = false;
-};
-
-qsizetype headerEnd(const QByteArray& data, qsizetype* bodyStart)
-{
-    const qsizetype crlf = data.indexOf("\r\n\r\n");
-    const qsizetype lf = data.indexOf("\n\n");
-    if (crlf >= 0 && (lf < 0 || crlf <= lf)) {
-        *bodyStart = crlf + 4;
-        return crlf;
-    }
-    if (lf >= 0) {
-        *bodyStart = lf + 2;
-        return lf;
-    }
-    return -1;
-}
-
-ParsedReply parseHead(const QByteArray& data)
-{
-    ParsedReply reply;
-    qsizetype bodyStart = 0;
-    const qsizetype end = headerEnd(data, &bodyStart);
-    if (end < 0)
-        return reply;
-    reply.headersComplete = true;
-    reply.bodyStart = bodyStart;
-    QList<QByteArray> lines = data.left(end).split('\n');
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    // "HTTP/1.1 200 OK"
-    const QList<QByteArray> statusParts = lines.value(0).split(' ');
-    if (statusParts.size() < 2 || !statusParts[0].startsWith("HTTP/"))
-        return reply;
-    bool ok = false;
-    const int status = statusParts[1].toInt(&ok);
-    if (!ok || statusParts[1].size() != 3 || status < 100)
-        return reply;
-    reply.valid = true;
-    reply.status = status;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if ((line.startsWith(' ') || line.startsWith('\t')) && !reply.headers.lines.isEmpty()) {
-            reply.headers.lines.last().second += QLatin1Char(' ') + QString::fromLatin1(line.trimmed());
-            continue;
-        }
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        reply.headers.lines.append({QString::fromLatin1(line.left(colon).trimmed()),
-                                    QString::fromLatin1(line.mid(colon + 1).trimmed())});
-    }
-    if (reply.headers.contains(QStringLiteral("Content-Length"))) {
-        bool lengthOk = false;
-        const qint64 length = reply.headers.value(QStringLiteral("Content-Length")).toLongLong(&lengthOk);
-        if (lengthOk && length >= 0)
-            reply.contentLength = length;
-    }
-    reply.chunked = reply.headers.value(QStringLiteral("Transfer-Encoding")).contains(QLatin1String("chunked"), Qt::CaseInsensitive);
-    if (reply.chunked)
-        reply.contentLength = -1;
-    return reply;
-}
-
-// A chunked body, decoded; nullopt-like empty flag when it is not complete or not well formed.
-bool decodeChunked(const QByteArray& data, QByteArray* out)
-{
-    qsizetype at = 0;
-    out->clear();
-    while (true) {
-        const qsizetype lineEnd = data.indexOf("\r\n", at);
-        if (lineEnd < 0)
-            return false;
-        QByteArray sizeText = data.mid(at, lineEnd - at);
-        const qsizetype semicolon = sizeText.indexOf(';');
-        if (semicolon >= 0)
-            sizeText.truncate(semicolon);
-        bool ok = false;
-        const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0)
-            return false;
-        at = lineEnd + 2;
-        if (size == 0)
-            return true;
-        if (at + size > data.size())
-            return false;
-        out->append(data.mid(at, size));
-        at += size + 2;   // the chunk's CR LF
-    }
-}
-
 QString& serverOverride()
 {
     static QString address;
     return address;
 }
 
+int& defaultTimeoutForTests()
+{
+    static int milliseconds = 0;
+    return milliseconds;
+}
+
 } // namespace
-
-QString InternetHeaders::value(const QString& name) const
-{
-    for (const auto& line : lines) {
-        if (line.first.compare(name, Qt::CaseInsensitive) == 0)
-            return line.second;
-    }
-    return {};
-}
-
-bool InternetHeaders::contains(const QString& name) const
-{
-    for (const auto& line : lines) {
-        if (line.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 HttpPost::HttpPost(QObject* parent)
     : QObject(parent), timer_(new QTimer(this))
 {
+    if (defaultTimeoutForTests() > 0)
+        timeoutMs_ = defaultTimeoutForTests();
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { fail(TimedOut); });
 }
@@ -217,6 +105,11 @@ QByteArray HttpPost::request(const QString& url, const QByteArray& body)
 void HttpPost::setTimeout(int milliseconds)
 {
     timeoutMs_ = milliseconds > 0 ? milliseconds : DefaultTimeoutMs;
+}
+
+void HttpPost::setDefaultTimeoutForTests(int milliseconds)
+{
+    defaultTimeoutForTests() = milliseconds > 0 ? milliseconds : 0;
 }
 
 void HttpPost::close()
@@ -315,57 +208,20 @@ void HttpPost::finishAtClose()
 // or failed).
 bool HttpPost::tryComplete(bool atClose)
 {
-    const ParsedReply head = parseHead(reply_);
-    if (!head.headersComplete) {
-        if (reply_.size() > MaxHeaderBytes) {
-            fail(NotHttp);
-            return true;
-        }
-        if (atClose) {
-            fail(reply_.isEmpty() ? ConnectionLost : NotHttp);
-            return true;
-        }
+    const HttpReply::Framed framed = HttpReply::frame(reply_, atClose);
+    switch (framed.state) {
+    case HttpReply::State::Incomplete:
         return false;
-    }
-    if (!head.valid) {
-        fail(NotHttp);
+    case HttpReply::State::Failed:
+        fail(framed.error);
         return true;
+    case HttpReply::State::Page:
+        break;
     }
-    const qint64 received = reply_.size() - head.bodyStart;
-    if (received > MaxReplyBytes + (head.chunked ? 64 * 1024 : 0) || head.contentLength > MaxReplyBytes) {
-        fail(ReplyTooLarge);
-        return true;
-    }
-    QByteArray body;
-    if (head.chunked) {
-        if (!decodeChunked(reply_.mid(head.bodyStart), &body)) {
-            if (!atClose)
-                return false;
-            fail(ConnectionLost);
-            return true;
-        }
-        if (body.size() > MaxReplyBytes) {
-            fail(ReplyTooLarge);
-            return true;
-        }
-    } else if (head.contentLength >= 0) {
-        if (received < head.contentLength) {
-            if (!atClose)
-                return false;
-            fail(ConnectionLost);   // cut short
-            return true;
-        }
-        body = reply_.mid(head.bodyStart, head.contentLength);
-    } else {
-        if (!atClose)
-            return false;   // HTTP/1.0: the body ends where the connection does
-        body = reply_.mid(head.bodyStart);
-    }
-
     const QString url = url_;
-    const int status = head.status;
-    const InternetHeaders headers = head.headers;
-    const QString content = QString::fromUtf8(body);
+    const int status = framed.status;
+    const InternetHeaders headers = framed.headers;
+    const QString content = QString::fromUtf8(framed.body);
     teardown();
     deliver([this, url, status, headers, content] { emit PageReceived(url, status, headers, content); });
     return true;

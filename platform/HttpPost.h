@@ -3,6 +3,8 @@
 // an address, sent without waiting; the reply comes back later, on the interface thread, as one
 // PageReceived (any reply with a status line, whatever the status) or one Error (no connection,
 // no reply within 30 s, a reply over 1 MiB, or an answer that is no HTTP reply).
+#include "platform/HttpReply.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -18,31 +20,22 @@ class QTimer;
 // A form: its fields in the order they go on the wire.
 using FormFields = QList<QPair<QString, QString>>;
 
-// The header lines of a reply, in the reply's order.
-struct InternetHeaders {
-    QList<QPair<QString, QString>> lines;
-    QString value(const QString& name) const;   // the first line of that name (case ignored); "" when none
-    bool contains(const QString& name) const;
-    int count() const { return int(lines.size()); }
-};
-Q_DECLARE_METATYPE(InternetHeaders)
-
 class HttpPost : public QObject {
     Q_OBJECT
 public:
     // Error codes (the callers show one message whatever the code).
     enum ErrorCode {
-        ConnectionLost = 102,       // refused, reset, or closed before the reply was complete
-        HostNotFound = 103,
-        InvalidAddress = 107,       // not an http or https address with a host
-        TimedOut = 110,
-        ReplyTooLarge = 111,
-        NotHttp = 112,              // the server's answer has no HTTP status line
-        SecureConnectionFailed = 113,
+        ConnectionLost = HttpReply::ConnectionLost,   // refused, reset, or closed before the reply was complete
+        HostNotFound = HttpReply::HostNotFound,
+        InvalidAddress = HttpReply::InvalidAddress,   // not an http or https address with a host
+        TimedOut = HttpReply::TimedOut,
+        ReplyTooLarge = HttpReply::ReplyTooLarge,
+        NotHttp = HttpReply::NotHttp,                 // the server's answer has no HTTP status line
+        SecureConnectionFailed = HttpReply::SecureConnectionFailed,
     };
 
     static constexpr int DefaultTimeoutMs = 30000;
-    static constexpr qint64 MaxReplyBytes = qint64(1) << 20;
+    static constexpr qint64 MaxReplyBytes = HttpReply::MaxBodyBytes;
 
     explicit HttpPost(QObject* parent = nullptr);
     ~HttpPost() override;
@@ -56,6 +49,8 @@ public:
     bool isOpen() const { return socket_ != nullptr; }
     void close();                        // drops an open request without an event
     void setTimeout(int milliseconds);   // tests; 30 s by default
+    // Tests: the timeout of every HttpPost made from now on (windows make their own); 0 restores 30 s.
+    static void setDefaultTimeoutForTests(int milliseconds);
     QByteArray body() const { return body_; }
 
     // The form encoding: "key=value" pairs joined by "&", each text escaped (EscapeFormText).

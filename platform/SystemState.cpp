@@ -13,6 +13,12 @@ namespace {
 
 std::atomic<int> beeps{0};
 
+QSize& screenSizeForTests()
+{
+    static QSize size;
+    return size;
+}
+
 } // namespace
 
 namespace SystemState {
@@ -29,8 +35,15 @@ QPoint mousePosition()
 
 QSize mainScreenSize()
 {
+    if (!screenSizeForTests().isEmpty())
+        return screenSizeForTests();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
+}
+
+void setMainScreenSizeForTests(const QSize& size)
+{
+    screenSizeForTests() = size;
 }
 
 QString longDate(const QDateTime& when)

@@ -9,6 +9,7 @@ namespace SystemState {
 bool commandKey();             // Ctrl stands for Command
 QPoint mousePosition();
 QSize mainScreenSize();
+void setMainScreenSizeForTests(const QSize& size);   // an empty size: the real screen again
 QString longDate(const QDateTime& when);
 QString longTime(const QDateTime& when);
 QString clipboardText();

@@ -71,7 +71,10 @@ QByteArray LoopbackHttpServer::reasonPhrase(int status)
     }
 }
 
-void LoopbackHttpServer::setReply(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers)
+const QByteArray LoopbackHttpServer::Silent = QByteArrayLiteral("\x01" "silent");
+const QByteArray LoopbackHttpServer::CloseWithoutReply = QByteArrayLiteral("\x01" "close");
+
+QByteArray LoopbackHttpServer::page(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     QByteArray bytes = "HTTP/1.0 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     bytes += "Content-Type: text/html\r\n";
@@ -79,7 +82,25 @@ void LoopbackHttpServer::setReply(int status, const QByteArray& body, const QLis
         bytes += header.first + ": " + header.second + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
     bytes += body;
-    reply_ = bytes;
+    return bytes;
+}
+
+void LoopbackHttpServer::setReply(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    reply_ = page(status, body, headers);
+}
+
+void LoopbackHttpServer::setReplies(const QList<QByteArray>& replies)
+{
+    replies_ = replies;
+}
+
+void LoopbackHttpServer::setCanned(const QByteArray& reply)
+{
+    silent_ = reply == Silent;
+    closeWithoutReply_ = reply == CloseWithoutReply;
+    if (!silent_ && !closeWithoutReply_)
+        reply_ = reply;
 }
 
 void LoopbackHttpServer::setRawReply(const QByteArray& bytes)
@@ -162,12 +183,20 @@ void LoopbackHttpServer::onData(QTcpSocket* socket)
     socket->setProperty("answered", true);
     requests.append(request);
     emit requestReceived(request);
-    if (silent_)
+    QByteArray reply = reply_;
+    bool silent = silent_;
+    bool closeAtOnce = closeWithoutReply_;
+    if (!replies_.isEmpty()) {
+        reply = replies_.value(requests.size() - 1, replies_.last());
+        silent = reply == Silent;
+        closeAtOnce = reply == CloseWithoutReply;
+    }
+    if (silent)
         return;
-    if (closeWithoutReply_) {
+    if (closeAtOnce) {
         socket->disconnectFromHost();
         return;
     }
-    socket->write(reply_);
+    socket->write(reply);
     socket->disconnectFromHost();   // after the written bytes have gone
 }

@@ -23,6 +23,9 @@ public:
     // The answer to every request: a status line, Content-Length and the given headers, the body.
     void setReply(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers = {});
     void setRawReply(const QByteArray& bytes);   // sent exactly as given
+    // One answer per request, in order (the last one again for any further request); each is
+    // sent exactly as given, or is one of the canned behaviours below.
+    void setReplies(const QList<QByteArray>& replies);
     void setSilent(bool silent);                 // records the request but never answers
     void setCloseWithoutReply(bool close);       // closes the connection without a byte
 
@@ -39,6 +42,13 @@ public:
     bool waitForRequests(int count = 1, int timeoutMs = 5000);
 
     static QByteArray reasonPhrase(int status);
+    // The bytes of a complete reply: status line, Content-Type, the headers, Content-Length, body.
+    static QByteArray page(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers = {});
+
+    // Canned behaviours, for tables of cases (setReplies, or setCanned for every request).
+    static const QByteArray Silent;              // never answers
+    static const QByteArray CloseWithoutReply;   // closes the connection without a byte
+    void setCanned(const QByteArray& reply);     // one of them, or raw reply bytes
 
 signals:
     void requestReceived(const QByteArray& request);
@@ -49,6 +59,7 @@ private:
 
     QTcpServer* server_;
     QByteArray reply_;
+    QList<QByteArray> replies_;
     bool silent_ = false;
     bool closeWithoutReply_ = false;
 };
