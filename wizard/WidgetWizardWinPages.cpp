@@ -234,8 +234,10 @@ void WidgetWizardWin::createControls()
     middleCreate->setObjectName(QStringLiteral("PushButton5"));
     middleCreate->setAutoDefault(false);
     middleCreate->setGeometry(416, 114, 100, 20);
-    longText(p7, QStringLiteral("Choose where to put the close box at with respect to the top left of the widget"),
-        {22, 330, 530, 20});
+    // The note heads the close-box fields and stays with them.
+    keepToBottom(longText(p7,
+        QStringLiteral("Choose where to put the close box at with respect to the top left of the widget"),
+        {22, 330, 530, 20}));
     const auto twoDigits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this);
     struct Inset {
         const char* caption;
@@ -277,6 +279,8 @@ void WidgetWizardWin::createControls()
     closeButton->setObjectName(QStringLiteral("PushButton1"));
     closeButton->setGeometry(20, 470, 69, 20);
     closeButton->setAutoDefault(false);
+    // Kept under the pages when the window grows, as Back and Next are.
+    EdgeLocks::lock(closeButton, EdgeLocks::Left | EdgeLocks::Bottom, kDesignSize);
     auto* backButton = new QPushButton(QStringLiteral("Back"), this);
     backButton->setObjectName(QStringLiteral("Backbutton"));
     backButton->setGeometry(346, 471, 100, 20);

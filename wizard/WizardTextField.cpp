@@ -35,6 +35,8 @@ WizardTextField::WizardTextField(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
+    // Templates indent with tabs: four blanks' width each, as a code editor shows them.
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
 }
 
 void WizardTextField::setText(const QString& raw)

@@ -259,6 +259,31 @@ private slots:
         QVERIFY(f.opened.isEmpty());
     }
 
+    // A larger window: the pages and the four template fields grow with it, Back, Next and
+    // Close stay under the pages, the close-box fields keep their distance to the bottom.
+    void resizeFollowsEdges()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        WidgetWizardWin* wizard = freshWizard();
+        const auto at = [&](const char* name) {
+            QWidget* w = wizard->findChild<QWidget*>(QString::fromLatin1(name));
+            return QRect(w->mapTo(wizard, QPoint(0, 0)), w->size());
+        };
+        showPage(wizard, 7);
+        const QRect next = at("nextbutton"), closeX = at("fCloseAtX"), close = at("PushButton1");
+        const QRect create = at("PushButton5");
+        showPage(wizard, 11);
+        const QRect html = at("fMainHTML");
+        wizard->resize(800, 650);
+        QCOMPARE(at("nextbutton"), next.translated(222, 150));
+        QCOMPARE(at("PushButton1"), close.translated(0, 150));
+        QCOMPARE(at("fMainHTML"), html.adjusted(0, 0, 222, 150));
+        showPage(wizard, 7);
+        QCOMPARE(at("fCloseAtX"), closeX.translated(0, 150));
+        QCOMPARE(at("PushButton5"), create);   // every other control keeps its place
+    }
+
     // "Apple Design Notes" opens the Dashboard tutorial in the browser.
     void designNotes()
     {
