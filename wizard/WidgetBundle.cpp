@@ -1,5 +1,7 @@
 #include "WidgetBundle.h"
 
+#include "WizardTemplates.h"
+
 #include "app/Guarded.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
@@ -190,11 +192,11 @@ WizardFields WizardFields::initial()
     f.fCloseAtX = QStringLiteral("0");
     f.fCloseAtY = QStringLiteral("0");
     f.fMainPLIST = QStringLiteral(" ");
-    f.fMainHTML = WizardTexts::mainHTML();
-    f.fMainCSS = WizardTexts::mainCSS();
-    f.fMainJS = WizardTexts::mainJS();
-    f.FrontHTMLField = WizardTexts::frontHTML();
-    f.BackHTMLField = WizardTexts::backHTML();
+    f.fMainHTML = WizardTemplates::mainHtml();
+    f.fMainCSS = WizardTemplates::mainCss();
+    f.fMainJS = WizardTemplates::mainJs();
+    f.FrontHTMLField = WizardTemplates::frontHtml();
+    f.BackHTMLField = WizardTemplates::backHtml();
     f.fDefaultBackground = QString::fromLatin1(WidgetBundle::NoneSelected);
     f.fDefaultBackground1 = QString::fromLatin1(WidgetBundle::NoneSelected);
     f.fDefaultIcon = QString::fromLatin1(WidgetBundle::NoneSelected);

@@ -110,7 +110,7 @@ QString defaultSupportFolder();
 QString CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder);
 }
 
-// The wizard's page texts and templates (the multi-line templates end their lines in "\r").
+// The wizard's help texts (the templates the fields start with are in WizardTemplates.h).
 namespace WizardTexts {
 QString introduction();       // page 0
 QString aboutWidgets();       // page 1
@@ -118,9 +118,4 @@ QString designNotes();        // page 2
 QString backgroundShadow();   // page 6, beside "Use the Background maker"
 QString iconNotes();          // page 6, under the icon's label
 QString plistHelp();          // page 8, EditField1
-QString mainHTML();           // fMainHTML's template
-QString frontHTML();          // FrontHTMLField's initial text: the template's front section
-QString backHTML();           // BackHTMLField's initial text: the template's back section
-QString mainJS();             // fMainJS's template
-QString mainCSS();            // fMainCSS's template
 }
