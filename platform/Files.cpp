@@ -278,6 +278,12 @@ void write(const QString& path, const QByteArray& bytes)
             throw;
         }
     }
+    // A short write of buffered bytes shows only here: commit() would not report it.
+    if (!file.flush()) {
+        const QString problem = file.errorString();
+        file.cancelWriting();
+        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, problem), EIO);
+    }
     if (!file.commit())
         throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()), EIO);
 }

@@ -106,6 +106,29 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"keep.css"});
     }
 
+    // A write smaller than the file's buffer that fails when the buffer is flushed: a failure
+    // too, never a file cut short.
+    void failedSmallWriteIsNoShortFile_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("existing file") << true;
+    }
+    void failedSmallWriteIsNoShortFile()
+    {
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        if (existing)
+            make(path, "old");
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::write(path, QByteArray(3000, 'x')));
+        }
+        QCOMPARE(contents(path), existing ? QByteArray("old") : QByteArray("<missing>"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), existing ? 1 : 0);
+    }
+
     void writeErrors_data()
     {
         QTest::addColumn<QString>("relative");
