@@ -1,10 +1,312 @@
 #include "ManagerWin.h"
 
+#include "BundleMoves.h"
+#include "WidgetState.h"
+
 #include "app/Controls.h"
+#include "app/EdgeLocks.h"
+#include "app/Guarded.h"
+#include "app/Libraries.h"
+#include "app/Required.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Entries.h"
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/OpenWith.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+const QSize kDesignSize(578, 542);
+
+// A control of the window: its name, its place and the system font at 12 points.
+template <class T>
+T* make(T* widget, const char* name, const QRect& rect, bool twelvePoint = true)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect);
+    if (twelvePoint) {
+        QFont font = widget->font();
+        font.setPointSize(12);
+        widget->setFont(font);
+    }
+    return widget;
+}
+
+// No push button of the window is its default button.
+QPushButton* button(QWidget* parent, const QString& caption, const char* name, const QRect& rect,
+                    const QString& helpTag = {})
+{
+    auto* push = make(new QPushButton(caption, parent), name, rect);
+    push->setAutoDefault(false);
+    push->setDefault(false);
+    if (!helpTag.isEmpty())
+        push->setToolTip(helpTag);
+    return push;
+}
+
+const QString kChangeFailed = QStringLiteral("Error in managerwin.ChangeButton");
+
+} // namespace
 
 ManagerWin::ManagerWin()
 {
     setObjectName(QStringLiteral("ManagerWin"));
     setWindowTitle(QStringLiteral("Widget Manager"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kDesignSize);
+
+    make(new QLabel(QStringLiteral("Library"), this), "StaticText6", {22, 14, 74, 20});
+    auto* popup = make(new QComboBox(this), "PopupMenu1", {100, 14, 458, 20});
+    popup->addItems({QStringLiteral("Personal Widget Library (your widgets and 3rd party widgets)"),
+                     QStringLiteral("Personal Sandbox (your widgets and 3rd party widgets)"),
+                     QStringLiteral("Apple Widget Library (Apple widgets)")});
+    popup->setCurrentIndex(PersonalWidgets);
+
+    list_ = make(new Listbox(this, 4), "LibraryBox", {20, 55, 538, 318});
+    list_->setHeaderHidden(false);
+    list_->setHeaderLabels({QStringLiteral("Widget Name"), QStringLiteral("Modified Date"),
+                            QStringLiteral("Enabled"), QStringLiteral("Path")});
+    list_->setColumnHidden(1, false);
+    list_->setColumnHidden(2, false);
+    // 40 %, 40 % and the rest; the Path column has no width on screen. Nothing is resized by hand.
+    QHeaderView* header = list_->header();
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(true);
+    const int inside = list_->width() - 2 * list_->frameWidth();
+    list_->setColumnWidth(0, inside * 40 / 100);
+    list_->setColumnWidth(1, inside * 40 / 100);
+    list_->CellClick = [this](int row, int column, int x, int y) { return LibraryBox_CellClick(row, column, x, y); };
+
+    auto* group = make(new QGroupBox(QStringLiteral("Individual Widget Properties"), this), "GroupBox1",
+                       {20, 380, 538, 115});
+    // The group's controls, placed in window coordinates.
+    const QPoint g = group->pos();
+    auto inGroup = [g](int left, int top, int width, int height) { return QRect(left - g.x(), top - g.y(), width, height); };
+    make(new QLabel(QStringLiteral("Name:"), group), "StaticText1", inGroup(29, 410, 100, 20));
+    make(new QLabel(QStringLiteral("Modified Date:"), group), "StaticText2", inGroup(29, 434, 100, 20));
+    make(new QLabel(QStringLiteral("Enabled:"), group), "StaticText3", inGroup(29, 459, 100, 20));
+    make(new QLabel(QStringLiteral("Name:"), group), "Nametext", inGroup(141, 410, 200, 20));
+    make(new QLabel(QStringLiteral("Name:"), group), "modDateText", inGroup(141, 434, 200, 20));
+    auto* enable = make(new QCheckBox(QStringLiteral("Enabled"), group), "EnableBox", inGroup(141, 466, 200, 22));
+    auto* rename = button(group, QStringLiteral("Rename"), "PushButton1", inGroup(385, 410, 69, 20),
+                          QStringLiteral("Rename the widgets"));
+    auto* save = button(group, QStringLiteral("Save As"), "SaveButton", inGroup(385, 442, 69, 20),
+                        QStringLiteral("Save the widget as a new widget"));
+    auto* show = button(group, QStringLiteral("Show"), "ShowButton", inGroup(473, 442, 69, 20),
+                        QStringLiteral("Show the widget in the finder"));
+
+    // The Dashboard row follows the bottom edge; its buttons the right edge too.
+    auto* dashboard = make(new QLabel(QStringLiteral("Enable or Disable dashboard (all widgets)"), this), "StaticText4",
+                           {22, 513, 356, 20}, false);
+    auto* on = button(this, QStringLiteral("Enable"), "PushButton2", {390, 513, 69, 20});
+    auto* off = button(this, QStringLiteral("Disable"), "PushButton3", {479, 513, 69, 20});
+    EdgeLocks::lock(dashboard, EdgeLocks::Left | EdgeLocks::Bottom, kDesignSize);
+    EdgeLocks::lock(on, EdgeLocks::Right | EdgeLocks::Bottom, kDesignSize);
+    EdgeLocks::lock(off, EdgeLocks::Right | EdgeLocks::Bottom, kDesignSize);
+
+    connect(popup, &QComboBox::currentIndexChanged, this, [this] { PopupMenu1_Change(); });
+    // clicked, not toggled: a row's state shown in the box renames nothing.
+    connect(enable, &QCheckBox::clicked, this, [this] { EnableBox_Action(); });
+    connect(rename, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(save, &QPushButton::clicked, this, [this] { SaveButton_Action(); });
+    connect(show, &QPushButton::clicked, this, [this] { ShowButton_Action(); });
+    connect(on, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    connect(off, &QPushButton::clicked, this, [this] { PushButton3_Action(); });
+
+    Event_Open();
     fitTexts(this);
+}
+
+QString ManagerWin::libraryFolder(int n)
+{
+    switch (n) {
+    case PersonalWidgets: return Libraries::personalWidgets();
+    case PersonalSandbox: return Libraries::personalSandbox();
+    case AppleWidgets: return Libraries::appleWidgets();
+    default: throw PlatformFailure(QStringLiteral("No library number %1").arg(n));
+    }
+}
+
+int ManagerWin::chosenLibrary() const
+{
+    return required<QComboBox>(this, "PopupMenu1")->currentIndex();
+}
+
+void ManagerWin::loadLibrary(int n)
+{
+    guarded(QStringLiteral("error in loadlibrary in ManagerWin"), [&] {
+        const QString apple = Libraries::appleWidgets();
+        QString folder;
+        switch (n) {
+        case PersonalWidgets: folder = Libraries::personalWidgets(); break;
+        case PersonalSandbox: folder = Libraries::personalSandbox(); break;
+        case AppleWidgets: folder = apple; break;
+        default: break;
+        }
+        if (folder.isEmpty())
+            throw NilObjectFailure(QStringLiteral("no folder for library %1").arg(n));
+        required<QPushButton>(this, "SaveButton")->setEnabled(n < AppleWidgets);
+        list_->clear();
+
+        // Rows are added together (far quicker than one by one); those made before a failure
+        // still reach the list.
+        QList<QTreeWidgetItem*> rows;
+        const auto addRows = qScopeGuard([&] { list_->addTopLevelItems(rows); });
+        const QStringList paths = Entries::paths(folder);   // a missing folder lists nothing
+        rows.reserve(paths.size());
+        for (const QString& path : paths) {
+            const QString name = Files::name(path);
+            const QDateTime modified = Files::modified(path);
+            if (!modified.isValid())
+                throw PlatformFailure(QStringLiteral("No date for \"%1\"").arg(path));
+            rows.append(new QTreeWidgetItem(QStringList{name, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                                        WidgetState::stateText(name), path}));
+        }
+    });
+}
+
+void ManagerWin::Event_Open()
+{
+    guarded(QStringLiteral("Error in managerwin.open"), [&] { loadLibrary(PersonalWidgets); });
+}
+
+bool ManagerWin::Event_KeyDown(const QString& key, bool command)
+{
+    if (command && sameText(key, QStringLiteral("w")))
+        close();
+    return false;
+}
+
+// Keys the focused control leaves alone (Command-W among them) come here.
+void ManagerWin::keyPressEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    const QString key = (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
+    Event_KeyDown(key, event->modifiers().testFlag(Qt::ControlModifier));
+    QWidget::keyPressEvent(event);
+}
+
+void ManagerWin::PopupMenu1_Change()
+{
+    guarded(QStringLiteral("Error in managerwin.popupmenu1"), [&] {
+        const int n = chosenLibrary();
+        loadLibrary(n);
+        required<QCheckBox>(this, "EnableBox")->setEnabled(n < AppleWidgets);
+    });
+}
+
+bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
+{
+    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] {
+        if (row < 0)
+            return;
+        required<QLabel>(this, "Nametext")->setText(list_->cell(row, 0));
+        required<QLabel>(this, "modDateText")->setText(list_->cell(row, 1));
+        // Shows the state only: setChecked does not run the box's action.
+        required<QCheckBox>(this, "EnableBox")->setChecked(list_->cell(row, 2) == QLatin1String("Enabled"));
+    });
+    return false;
+}
+
+void ManagerWin::changeEntry(bool copy)
+{
+    guarded(kChangeFailed, [&] {
+        FileRequest request;
+        request.startFolder = Libraries::personalWidgets();
+        request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
+        request.defaultName = QLatin1Char('1') + required<QLabel>(this, "Nametext")->text();
+        request.title = QStringLiteral("Save your Widget");
+        const QString target = Dialogs::saveFile(request);
+        if (target.isEmpty())
+            return;
+        const int row = list_->ListIndex();
+        if (row < 0)
+            throw NilObjectFailure(QStringLiteral("no row selected"));
+        const QString source = list_->cell(row, 3);
+        // Never replaces or merges into what is there (BundleMoves checks before changing anything).
+        if (copy)
+            BundleMoves::copy(source, target);
+        else
+            BundleMoves::move(source, target);
+        loadLibrary(chosenLibrary());
+    });
+}
+
+void ManagerWin::SaveButton_Action() { changeEntry(true); }
+
+void ManagerWin::PushButton1_Action() { changeEntry(false); }
+
+void ManagerWin::ShowButton_Action()
+{
+    guarded(QStringLiteral("Error in managerwin.ShowButton"), [&] {
+        const QString folder = libraryFolder(chosenLibrary());
+        if (folder.isEmpty() || !Libraries::isFolder(folder))
+            throw PlatformFailure(QStringLiteral("The library \"%1\" is not there").arg(folder));
+        OpenWith::folder(folder);
+    });
+}
+
+void ManagerWin::EnableBox_Action()
+{
+    guarded(QStringLiteral("Error in managerwin.enablebox"), [&] {
+        const int n = chosenLibrary();
+        if (n != PersonalWidgets && n != PersonalSandbox)
+            return;
+        const QString folder = libraryFolder(n);
+        auto* label = required<QLabel>(this, "Nametext");
+        const QString oldName = label->text();
+        const bool enable = required<QCheckBox>(this, "EnableBox")->isChecked();
+        const bool endsInOne = oldName.endsWith(QLatin1Char('1'));
+        if (enable == endsInOne) {
+            const QString newName = enable ? WidgetState::enabledName(oldName) : WidgetState::disabledName(oldName);
+            label->setText(newName);
+            try {
+                // Never replaces: an entry of the new name stays as it is.
+                Files::rename(Files::child(folder, oldName), Files::child(folder, newName));
+            } catch (const PlatformFailure& failure) {
+                Dialogs::message(QStringLiteral("Error code: %1 %2").arg(failure.code()).arg(Files::errorText(failure.code())));
+                return;
+            }
+        }
+        loadLibrary(n);
+    });
+}
+
+void ManagerWin::switchDashboard(const QString& command, const QString& success)
+{
+    // No catch-all: a runner that cannot run (or a shell that crashes) is the application's
+    // unhandled failure, never a status.
+    const int status = Command::run(command);
+    if (status != 0) {
+        Dialogs::message(QStringLiteral("Error code: %1").arg(status));
+        return;
+    }
+    Dialogs::message(success);
+    Command::run(QStringLiteral("killall Dock "));
+}
+
+void ManagerWin::PushButton2_Action()
+{
+    switchDashboard(QStringLiteral("defaults write com.apple.dashboard mcx-disabled -boolean NO "),
+                    QStringLiteral("Dashboard enabled, now to restart the dock"));
+}
+
+void ManagerWin::PushButton3_Action()
+{
+    switchDashboard(QStringLiteral("defaults write com.apple.dashboard mcx-disabled -boolean YES"),
+                    QStringLiteral("Dashboard disabled, now to restart the dock"));
 }

@@ -405,6 +405,27 @@ void rename(const QString& path, const QString& newPath)
     throw PlatformFailure(QStringLiteral("Could not rename \"%1\" to \"%2\": %3").arg(path, newPath, systemText(error)), error);
 }
 
+void removeTree(const QString& path)
+{
+    struct stat st;
+    if (!linkStat(path, st))
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        for (const QString& entry : Entries::names(path))
+            removeTree(child(path, entry));
+        if (::rmdir(native(path).constData()) != 0)
+            fail(QStringLiteral("Could not remove the folder"), path, errno);
+        return;
+    }
+    if (::unlink(native(path).constData()) != 0)
+        fail(QStringLiteral("Could not remove"), path, errno);
+}
+
+QString errorText(int code)
+{
+    return systemText(code);
+}
+
 bool isValidName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

@@ -28,6 +28,12 @@ void copyFile(const QString& source, const QString& target);  // replaces target
 // A file, link or whole folder copied to target, which must not exist; never into itself.
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
+// Deletes a file, a link (never what it points to) or a folder with everything in it; nothing
+// there is no failure.
+void removeTree(const QString& path);
+
+// The system's text for an error number (a failure's code()).
+QString errorText(int code);
 
 // Names the user typed that become paths: refuses "", "/", NUL, "." and "..".
 bool isValidName(const QString& name);

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -326,6 +328,43 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(PlatformFailure, Files::rename(dir.filePath("folder"), dir.filePath("folder/inside")));
         QVERIFY(Files::isFolder(dir.filePath("folder")));
+    }
+
+    void renameNeverTakesThePlaceOfAnEmptyFolder()
+    {
+        // A plain rename lets a folder replace an empty one; ours refuses.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Clock.wdgt/Images"));
+        QVERIFY(QDir(dir.path()).mkdir("Clock.wdgt1"));
+        try {
+            Files::rename(dir.filePath("Clock.wdgt"), dir.filePath("Clock.wdgt1"));
+            QFAIL("the rename replaced an empty folder");
+        } catch (const PlatformFailure& failure) {
+            QCOMPARE(failure.code(), EEXIST);
+            QCOMPARE(Files::errorText(failure.code()), QString::fromLocal8Bit(std::strerror(EEXIST)));
+        }
+        QVERIFY(Files::isFolder(dir.filePath("Clock.wdgt/Images")));
+        QVERIFY(QDir(dir.filePath("Clock.wdgt1")).isEmpty());
+    }
+
+    void removeTreeNeverFollowsLinks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("outside/kept"));
+        make(dir.filePath("outside/file"), "kept");
+        QVERIFY(QDir(dir.path()).mkpath("tree/sub/.hidden"));
+        make(dir.filePath("tree/sub/file"), "gone");
+        QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("tree/sub/folder link")));
+        QVERIFY(QFile::link(dir.filePath("outside/file"), dir.filePath("tree/file link")));
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("tree/dangling")));
+        Files::removeTree(dir.filePath("tree"));
+        QVERIFY(!Files::exists(dir.filePath("tree")));
+        QCOMPARE(contents(dir.filePath("outside/file")), QByteArray("kept"));
+        QVERIFY(Files::isFolder(dir.filePath("outside/kept")));
+        Files::removeTree(dir.filePath("tree"));   // nothing there: no failure
+        make(dir.filePath("single"), "x");
+        Files::removeTree(dir.filePath("single"));
+        QVERIFY(!Files::exists(dir.filePath("single")));
     }
 
     void validNames_data()

@@ -1,0 +1,87 @@
+#include "BundleMoves.h"
+
+#include "app/Prefs.h"
+#include "platform/Entries.h"
+#include "platform/Failure.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+
+namespace {
+
+// Whether copy holds every entry of source, folders searched to the bottom. The folder copy
+// leaves no half-written file under a file's own name, so a missing entry is a failed copy.
+bool holdsEverything(const QString& source, const QString& copy)
+{
+    for (const QString& entry : Entries::names(source)) {
+        const QString from = Files::child(source, entry);
+        const QString to = Files::child(copy, entry);
+        if (!Files::exists(to))
+            return false;
+        if (Files::isFolder(from) && (!Files::isFolder(to) || !holdsEverything(from, to)))
+            return false;
+    }
+    return true;
+}
+
+QString freeNameBeside(const QString& target)
+{
+    const QString folder = Files::parent(target);
+    const QString base = QLatin1Char('.') + Files::name(target) + QStringLiteral(".qbcopy-");
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = Files::child(folder, base + QString::number(n));
+        if (!Files::exists(candidate))
+            return candidate;
+    }
+    throw PlatformFailure(QStringLiteral("No free name beside \"%1\"").arg(target), EEXIST);
+}
+
+} // namespace
+
+namespace BundleMoves {
+
+void checkTarget(const QString& source, const QString& target)
+{
+    if (source.isEmpty() || !Files::exists(source))
+        throw PlatformFailure(QStringLiteral("\"%1\" is not there").arg(source), ENOENT);
+    if (target.isEmpty() || !Files::isValidName(Files::name(target)))
+        throw PlatformFailure(QStringLiteral("\"%1\" is no name for an entry").arg(target), EINVAL);
+    if (Files::exists(target) || Files::samePlace(source, target))
+        throw PlatformFailure(QStringLiteral("\"%1\" already exists").arg(target), EEXIST);
+    if (Files::isFolder(source) && Files::isInside(target, source))
+        throw PlatformFailure(QStringLiteral("\"%1\" lies inside \"%2\"").arg(target, source), EINVAL);
+    const QString folder = Files::parent(target);
+    if (!Files::isFolder(Files::canonical(folder)))
+        throw PlatformFailure(QStringLiteral("The folder \"%1\" is not there").arg(folder), ENOENT);
+}
+
+void copy(const QString& source, const QString& target)
+{
+    checkTarget(source, target);
+    const QString temporary = freeNameBeside(target);
+    try {
+        if (Files::isFolder(source)) {
+            Prefs::CopyEntireFolder(source, temporary);
+            if (!Files::isFolder(temporary) || !holdsEverything(source, temporary))
+                throw PlatformFailure(QStringLiteral("The copy of \"%1\" is not whole").arg(source), EIO);
+        } else {
+            Files::copyItem(source, temporary);
+        }
+        Files::rename(temporary, target);
+    } catch (...) {
+        try {
+            Files::removeTree(temporary);
+        } catch (const PlatformFailure&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void move(const QString& source, const QString& target)
+{
+    checkTarget(source, target);
+    Files::rename(source, target);
+}
+
+} // namespace BundleMoves

@@ -1,0 +1,15 @@
+#pragma once
+// Copying and moving a library entry (a bundle folder or a single file) to a new place. Neither
+// ever replaces or merges into what is there: a target that exists, is the entry itself or lies
+// inside it is refused before anything changes. Both throw PlatformFailure on failure.
+#include <QString>
+
+namespace BundleMoves {
+// Throws when target may not receive source (see above) or its folder is missing.
+void checkTarget(const QString& source, const QString& target);
+// The copy is made under a hidden name beside target and renamed into place once it is whole;
+// a failed copy leaves nothing behind.
+void copy(const QString& source, const QString& target);
+// A rename that never replaces; within one volume.
+void move(const QString& source, const QString& target);
+}

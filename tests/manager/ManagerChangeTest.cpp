@@ -1,0 +1,245 @@
+// Save As, Rename and Show: the save dialog's settings, copies and moves on disk, a target that
+// exists or lies inside the entry, a copy that fails half-way, and the library shown.
+#include "ManagerWorld.h"
+#include "support/TestRegistry.h"
+
+#include "platform/Command.h"
+#include "platform/Entries.h"
+#include "platform/Files.h"
+
+#include <QFileInfo>
+
+namespace {
+const auto snapshot = &ManagerWorld::snapshot;
+}
+
+class ManagerChangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogSettings_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("clickFirst");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("Save As after a click") << "SaveButton" << true << "1Clock.wdgt";
+        QTest::newRow("Rename after a click") << "PushButton1" << true << "1Clock.wdgt";
+        QTest::newRow("Save As before any click") << "SaveButton" << false << "1Name:";
+        QTest::newRow("Rename before any click") << "PushButton1" << false << "1Name:";
+    }
+
+    // Cancelled: nothing changes and the list is not filled again.
+    void dialogSettings()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, clickFirst);
+        QFETCH(QString, suggestion);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        if (clickFirst)
+            QVERIFY(w.clickRow("Clock.wdgt"));
+        ManagerWorld::makeBundle(w.sandbox, "Later.wdgt");
+        const QStringList before = snapshot(w.home);
+        w.press(button.toLatin1().constData());
+        QCOMPARE(w.dialogs.fileRequests.size(), 1);
+        const FileRequest& request = w.dialogs.fileRequests.first();
+        QCOMPARE(request.startFolder, w.personal);
+        QCOMPARE(request.prompt, QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt"));
+        QCOMPARE(request.defaultName, suggestion);
+        QCOMPARE(request.title, QStringLiteral("Save your Widget"));
+        QVERIFY(request.fileType.isEmpty());
+        QCOMPARE(snapshot(w.home), before);
+        QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+        QCOMPARE(w.list()->selectedItems().size(), clickFirst ? 1 : 0);
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    // A copy of a sandbox bundle into the Personal Widget Library, byte for byte; the sandbox's
+    // list is shown again.
+    void saveAsCopiesTheBundle()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/Copy.wdgt");
+        w.press("SaveButton");
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(snapshot(w.personal + "/Copy.wdgt"), snapshot(source));
+        QCOMPARE(Entries::names(w.personal), QStringList{"Copy.wdgt"});   // no temporary left
+        QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+        QCOMPARE(w.list()->selectedItems().size(), 0);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+    }
+
+    void saveAsCopiesAFile()
+    {
+        ManagerWorld w;
+        ManagerWorld::write(w.personal + "/ReadMe.txt", "read\rme");
+        w.open();
+        QVERIFY(w.clickRow("ReadMe.txt"));
+        w.dialogs.answers.push_back(w.personal + "/Copy");
+        w.press("SaveButton");
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(ManagerWorld::read(w.personal + "/Copy"), QByteArray("read\rme"));
+        QCOMPARE(w.column(0), (QStringList{"Copy", "ReadMe.txt"}));
+        QCOMPARE(w.column(2), (QStringList{"Disabled", "Disabled"}));
+    }
+
+    void renameInItsOwnFolder()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        const QStringList contents = snapshot(source);
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/Alarm.wdgt");
+        w.press("PushButton1");
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(w.column(0), QStringList{"Alarm.wdgt"});
+        QCOMPARE(snapshot(w.personal + "/Alarm.wdgt"), contents);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+    }
+
+    // Rename works in the Apple Widget Library too; the suggested place is the personal one.
+    void renameOutOfTheAppleLibrary()
+    {
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.apple, "Weather.wdgt");
+        w.open();
+        w.choose(ManagerWin::AppleWidgets);
+        QVERIFY(w.clickRow("Weather.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/1Weather.wdgt");
+        w.press("PushButton1");
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QVERIFY(Files::isFolder(w.personal + "/1Weather.wdgt/en.lproj"));
+        QVERIFY(!Files::exists(w.apple + "/Weather.wdgt"));
+        QCOMPARE(w.list()->topLevelItemCount(), 0);
+    }
+
+    // Never replaces or merges: a target that exists, is the entry or lies inside it.
+    void collisionsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("target");   // relative to the Personal Widget Library
+        for (const char* button : {"SaveButton", "PushButton1"}) {
+            const QString b = QString::fromLatin1(button);
+            const auto row = [&b](const char* what) -> QTestData& { return QTest::newRow(qPrintable(b + ": " + what)) << b; };
+            row("an existing bundle") << "Other.wdgt";
+            row("an existing file") << "file.txt";
+            row("an empty folder") << "Empty.wdgt";
+            row("the entry itself") << "Clock.wdgt";
+            row("inside the entry") << "Clock.wdgt/en.lproj/Copy.wdgt";
+            row("a missing folder") << "Nowhere/Copy.wdgt";
+        }
+    }
+
+    void collisionsChangeNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, target);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        ManagerWorld::makeBundle(w.personal, "Other.wdgt");
+        ManagerWorld::write(w.personal + "/Other.wdgt/only-here", "mine");
+        ManagerWorld::write(w.personal + "/file.txt", "text");
+        QVERIFY(QDir(w.personal).mkdir("Empty.wdgt"));
+        const QStringList before = snapshot(w.personal);
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/" + target);
+        w.press(button.toLatin1().constData());
+        QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
+        QCOMPARE(snapshot(w.personal), before);
+        // The list is not filled again: the row stays selected.
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+    }
+
+    void noRowSelected_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Save As") << "SaveButton";
+        QTest::newRow("Rename") << "PushButton1";
+    }
+
+    void noRowSelected()
+    {
+        QFETCH(QString, button);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        const QStringList before = snapshot(w.home);
+        w.open();
+        w.dialogs.answers.push_back(w.personal + "/1Name:");
+        w.press(button.toLatin1().constData());
+        QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
+        QCOMPARE(snapshot(w.home), before);
+    }
+
+    // An entry that cannot be copied (a named pipe in a sub-folder): the copy fails part-way,
+    // and no half-copied bundle is left, under either name.
+    void failedCopyLeavesNothing()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
+        QCOMPARE(Command::run("mkfifo '" + source + "/en.lproj/pipe'"), 0);
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/Copy.wdgt");
+        w.press("SaveButton");
+        QVERIFY(w.dialogs.messages.contains("Error in managerwin.ChangeButton"));
+        QCOMPARE(Entries::names(w.personal), QStringList());
+        QVERIFY(Files::exists(source + "/en.lproj/pipe"));
+    }
+
+    void show_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::addColumn<QString>("folder");   // relative to the temporary tree
+        QTest::newRow("Personal Widget Library") << int(ManagerWin::PersonalWidgets) << "home/Library/Widgets";
+        QTest::newRow("Personal Sandbox") << int(ManagerWin::PersonalSandbox) << "home/Library/Widgets_Sandbox";
+        QTest::newRow("Apple Widget Library") << int(ManagerWin::AppleWidgets) << "volume0/Library/Widgets";
+    }
+
+    // The chosen library's folder, whatever row is selected; the window stays as it was.
+    void show()
+    {
+        QFETCH(int, library);
+        QFETCH(QString, folder);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.choose(library);
+        w.press("ShowButton");
+        QCOMPARE(w.opened, QStringList{"folder:" + w.dir.path() + "/" + folder});
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+    }
+
+    void showMissingFolder_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::newRow("no sandbox") << int(ManagerWin::PersonalSandbox);
+        QTest::newRow("no Apple Widget Library") << int(ManagerWin::AppleWidgets);
+    }
+
+    void showMissingFolder()
+    {
+        QFETCH(int, library);
+        ManagerWorld w(false);
+        QVERIFY(QDir(w.sandbox).removeRecursively());
+        w.open();
+        w.choose(library);
+        w.dialogs.messages.clear();
+        w.press("ShowButton");
+        QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ShowButton"});
+        QVERIFY(w.opened.isEmpty());
+    }
+};
+
+QB_REGISTER_TEST(ManagerChangeTest)
+#include "ManagerChangeTest.moc"

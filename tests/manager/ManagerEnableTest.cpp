@@ -1,0 +1,171 @@
+// Enabling and disabling a widget by renaming its bundle: the naming rules on disk, round trips,
+// a name that is taken, an entry gone, the Apple Widget Library and the label before any click.
+#include "ManagerWorld.h"
+#include "support/TestRegistry.h"
+
+#include "platform/Entries.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+QString errorMessage(int code)
+{
+    return QStringLiteral("Error code: %1 %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+}
+}
+
+class ManagerEnableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Disable, then enable again: the bundle keeps its contents, the label and the list follow.
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::newRow("Personal Widget Library") << int(ManagerWin::PersonalWidgets);
+        QTest::newRow("Personal Sandbox") << int(ManagerWin::PersonalSandbox);
+    }
+
+    void roundTrip()
+    {
+        QFETCH(int, library);
+        ManagerWorld w;
+        const QString folder = library == ManagerWin::PersonalWidgets ? w.personal : w.sandbox;
+        const QString bundle = ManagerWorld::makeBundle(folder, "Clock.wdgt");
+        const QStringList contents = ManagerWorld::snapshot(bundle);
+        const QByteArray strings = ManagerWorld::read(bundle + "/en.lproj/Localizable.strings");
+        w.open();
+        w.choose(library);
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        auto* box = w.control<QCheckBox>("EnableBox");
+        QVERIFY(box->isChecked());
+
+        w.clickEnableBox();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt1"});
+        QCOMPARE(ManagerWorld::snapshot(folder + "/Clock.wdgt1"), contents);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt1"));
+        QCOMPARE(w.column(0), QStringList{"Clock.wdgt1"});
+        QCOMPARE(w.column(2), QStringList{"Disabled"});
+        QCOMPARE(w.list()->selectedItems().size(), 0);
+
+        w.clickEnableBox();
+        QVERIFY(box->isChecked());
+        QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt"});
+        QCOMPARE(ManagerWorld::read(bundle + "/en.lproj/Localizable.strings"), strings);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QCOMPARE(w.column(2), QStringList{"Enabled"});
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
+    // The name before the click, the box's value after it, and what is on disk then.
+    void namingRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("several dots keep the first part") << "My.Clock.wdgt1" << true << "My.wdgt";
+        QTest::newRow("no dot") << "Notes1" << true << "Notes1.wdgt";
+        QTest::newRow("a dot-name") << ".test1" << true << ".wdgt";
+        QTest::newRow("enable a name not ending in 1") << "Notes" << true << "Notes";
+        QTest::newRow("disable a name ending in 1") << "Clock.wdgt1" << false << "Clock.wdgt1";
+        QTest::newRow("disable any other name") << "Notes" << false << "Notes1";
+        QTest::newRow("enable an enabled name") << "Clock.wdgt" << true << "Clock.wdgt";
+    }
+
+    void namingRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ticked);
+        QFETCH(QString, result);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, name);
+        w.open();
+        QVERIFY(w.clickRow(name));
+        ManagerWorld::makeBundle(w.personal, "Later.wdgt");
+        w.control<QCheckBox>("EnableBox")->setChecked(!ticked);
+        w.clickEnableBox();
+        QCOMPARE(w.control<QCheckBox>("EnableBox")->isChecked(), ticked);
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QVERIFY(Files::isFolder(w.personal + "/" + result + "/en.lproj"));
+        QCOMPARE(w.text("Nametext"), result);
+        // The list is filled again, also when nothing was renamed.
+        QVERIFY(w.rowOf("Later.wdgt") >= 0);
+        QVERIFY(w.rowOf(result) >= 0);
+    }
+
+    // The disabled name is taken: neither entry changes, the label shows the name asked for,
+    // the list is not filled again and the box keeps the user's value.
+    void nameTaken()
+    {
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt1");
+        ManagerWorld::write(w.personal + "/Clock.wdgt1/only-here", "older");
+        const QStringList before = ManagerWorld::snapshot(w.personal);
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.clickEnableBox();
+        QCOMPARE(w.dialogs.messages, QStringList{errorMessage(EEXIST)});
+        QCOMPARE(ManagerWorld::snapshot(w.personal), before);
+        QCOMPARE(ManagerWorld::read(w.personal + "/Clock.wdgt1/only-here"), QByteArray("older"));
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt1"));
+        QVERIFY(!w.control<QCheckBox>("EnableBox")->isChecked());
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+
+        // Choosing the row again shows the bundle as it is.
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QVERIFY(w.control<QCheckBox>("EnableBox")->isChecked());
+    }
+
+    void entryGone()
+    {
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        QVERIFY(QDir(w.personal + "/Clock.wdgt").removeRecursively());
+        w.clickEnableBox();
+        QCOMPARE(w.dialogs.messages, QStringList{errorMessage(ENOENT)});
+        QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+    }
+
+    // Before any click the label reads "Name:": ticking renames nothing and lists again;
+    // unticking tries "Name:" and fails.
+    void noRowChosen()
+    {
+        ManagerWorld w;
+        w.open();
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        w.clickEnableBox();
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+        w.clickEnableBox();
+        QCOMPARE(w.dialogs.messages, QStringList{errorMessage(ENOENT)});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Name:1"));
+        QCOMPARE(Entries::names(w.personal), QStringList{"Clock.wdgt"});
+    }
+
+    // The Apple Widget Library: the box is off, and its action does nothing there.
+    void appleLibrary()
+    {
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.apple, "Weather.wdgt");
+        w.open();
+        w.choose(ManagerWin::AppleWidgets);
+        QVERIFY(w.clickRow("Weather.wdgt"));
+        ManagerWorld::makeBundle(w.apple, "Later.wdgt");
+        w.control<QCheckBox>("EnableBox")->setChecked(false);
+        w.window->EnableBox_Action();
+        QCOMPARE(Entries::names(w.apple), (QStringList{"Later.wdgt", "Weather.wdgt"}));
+        QCOMPARE(w.column(0), QStringList{"Weather.wdgt"});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Weather.wdgt"));
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+};
+
+QB_REGISTER_TEST(ManagerEnableTest)
+#include "ManagerEnableTest.moc"
