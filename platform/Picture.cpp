@@ -306,15 +306,17 @@ PicturePtr open(const QString& path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(ReaderAllocationLimitMB);   // the default refuses pictures over 256 MB
-    const QImage read = reader.read();
+    QImage read = reader.read();
     if (read.isNull())
         throw PlatformFailure(QStringLiteral("Could not read the picture \"%1\": %2").arg(path, reader.errorString()));
 
     auto picture = std::make_shared<Picture>();
-    picture->image = read.convertToFormat(QImage::Format_ARGB32);
+    const bool hasAlpha = read.hasAlphaChannel();
+    // Moved, not copied: a large picture is not held twice while its mask is taken out.
+    picture->image = std::move(read).convertToFormat(QImage::Format_ARGB32);
     if (picture->image.isNull())
         throw PlatformFailure(QStringLiteral("Could not read the picture \"%1\": out of memory").arg(path));
-    if (read.hasAlphaChannel()) {
+    if (hasAlpha) {
         // The transparency becomes the mask; the colours stay as they are, opaque.
         picture->mask = QImage(picture->image.size(), QImage::Format_Grayscale8);
         for (int y = 0; y < picture->image.height(); ++y) {

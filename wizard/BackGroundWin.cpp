@@ -38,9 +38,14 @@ W* place(W* control, const char* name, const QRect& windowRect, const QPoint& or
     return control;
 }
 
-QFont sized(QFont font, int points)
+// The layout's sizes are those of the older system's fonts, in pixels: 13 for the system font,
+// 11 for the small one; a pixel less keeps the texts inside their places with wider fonts.
+constexpr int kSystemFont = 12;
+constexpr int kSmallFont = 10;
+
+QFont sized(QFont font, int pixels)
 {
-    font.setPointSize(points);
+    font.setPixelSize(pixels);
     return font;
 }
 
@@ -56,13 +61,14 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title, con
     palette.setColor(QPalette::ButtonText, Qt::black);
     box->setPalette(palette);
     box->setAutoFillBackground(true);
+    box->setFont(sized(box->font(), kSmallFont + 1));
     return box;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& windowRect, bool right = false)
 {
     auto* l = place(new QLabel(text, parent), name, windowRect, kSettingsOrigin);
-    l->setFont(sized(l->font(), 12));
+    l->setFont(sized(l->font(), kSystemFont));
     l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return l;
 }
@@ -81,7 +87,7 @@ QSlider* slider(QWidget* parent, const char* name, const QRect& windowRect)
 QLineEdit* field(QWidget* parent, const char* name, const QString& mask, const QString& text, const QRect& windowRect)
 {
     auto* f = place(new QLineEdit(parent), name, windowRect, kSettingsOrigin);
-    f->setFont(sized(f->font(), 12));
+    f->setFont(sized(f->font(), kSystemFont));
     f->setInputMask(mask);
     f->setText(text);
     return f;
@@ -91,7 +97,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
                     const QPoint& origin = kSettingsOrigin)
 {
     auto* b = place(new QPushButton(caption, parent), name, windowRect, origin);
-    b->setFont(sized(b->font(), 12));
+    b->setFont(sized(b->font(), kSystemFont));
     return b;
 }
 
@@ -192,17 +198,19 @@ BackGroundWin::BackGroundWin()
     auto* backCanvas = place(new Canvas(back), "BackCanvas", {611, 263, 150, 150}, kBackOrigin);
     for (Canvas* c : {frontCanvas, backCanvas})
         c->setFocusPolicy(Qt::NoFocus);
-    const QString layoutText = QStringLiteral("name: \rSize: 150 x 150");
+    // Two lines: a carriage return in a static text starts a new line, which Qt's labels show
+    // only for a line feed.
+    const QString layoutText = QStringLiteral("name: \nSize: 150 x 150");
     auto* frontText = place(new QLabel(layoutText, front), "FrontText", {611, 190, 150, 28}, kFrontOrigin);
     auto* backText = place(new QLabel(layoutText, back), "BackText", {611, 419, 150, 28}, kBackOrigin);
     for (QLabel* text : {frontText, backText}) {
-        text->setFont(sized(text->font(), 10));
+        text->setFont(sized(text->font(), kSmallFont));
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     auto* viewBack = button(this, "ViewBackButton", QStringLiteral("View"), {735, 226, 45, 16}, {});
     auto* viewFront = button(this, "ViewFrontButton", QStringLiteral("View"), {735, 1, 45, 16}, {});
     for (QPushButton* view : {viewBack, viewFront}) {
-        view->setFont(sized(view->font(), 10));
+        view->setFont(sized(view->font(), kSmallFont));
         view->setEnabled(false);
         EdgeLocks::lock(view, EdgeLocks::Top | EdgeLocks::Right, kDesignSize);
     }

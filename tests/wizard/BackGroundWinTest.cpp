@@ -114,8 +114,8 @@ private slots:
         QVERIFY(f.c<QPushButton>("SetFrontButton")->isDefault());
         QVERIFY(!f.c<QPushButton>("ViewFrontButton")->isEnabled());
         QVERIFY(!f.c<QPushButton>("ViewBackButton")->isEnabled());
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
-        QCOMPARE(f.c<QLabel>("BackText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("BackText")->text(), QString("name: \nSize: 150 x 150"));
         QVERIFY(w->frontimage.isEmpty() && w->backimage.isEmpty());
         // The previews' canvases are 150 by 150 in their groups.
         for (const char* name : {"FrontCanvas", "BackCanvas"})
@@ -224,7 +224,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, closes);
         Fixture f;
-        QTest::keyClick(f.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Typed in a field: what the field leaves alone reaches the window.
+        QTest::keyClick(f.c("HeightBox"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(BackGroundWin::hasInstance(), !closes);
         QVERIFY(!f.window->Event_KeyDown("a", true));
     }
@@ -303,7 +304,7 @@ private slots:
         QCOMPARE(f.dialogs.fileRequests.size(), 1);
         const QString t = f.temp.path();
         QCOMPARE(TestFiles::tree(t), (QStringList{t + "/app", t + "/home", t + "/home/Desktop"}));
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -314,7 +315,7 @@ private slots:
         f.dialogs.answers = {f.temp.path() + "/missing/Image.png"};
         f.click("ExportPNGButton");
         QCOMPARE(f.dialogs.messages, QStringList{"error in export"});
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
 
         // Set as Front Image where "Default.png" is a folder: nothing is written over it.
         QVERIFY(QDir().mkdir(f.app() + "/Default.png"));
@@ -322,7 +323,7 @@ private slots:
         QCOMPARE(f.dialogs.messages, (QStringList{"error in export", "error in set front"}));
         QCOMPARE(f.window->frontimage, f.app() + "/Default.png");
         QVERIFY(!f.c<QPushButton>("ViewFrontButton")->isEnabled());
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
 
         Places::setTestLayout(Places::TestLayout{f.temp.path() + "/gone", f.temp.path() + "/home", {}, true});
         f.click("SetBackButton");
@@ -341,12 +342,12 @@ private slots:
         f.window->DrawFront(f.canvas(), notPicture);
         f.window->DrawBack(f.canvas(), notPicture);
         QCOMPARE(f.dialogs.messages, (QStringList{"error in draw front", "error in draw back"}));
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
         QVERIFY(!f.c<Canvas>("FrontCanvas")->backdrop());
         // With no picture passed in, the preview stays as it was.
         Png::save(notPicture, *f.canvas());
         f.window->DrawFront(nullptr, notPicture);
-        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \rSize: 150 x 150"));
+        QCOMPARE(f.c<QLabel>("FrontText")->text(), QString("name: \nSize: 150 x 150"));
     }
 
     void impossibleSizeKeepsThePicture_data()
