@@ -251,30 +251,44 @@ struct RowPainter {
 
 } // namespace
 
-void RoundRectShape::drawInto(QImage& target, int x, int y) const
+static Outline outlineOf(const RoundRectShape& shape, int x, int y)
+{
+    Outline outer;
+    const double w = std::floor(shape.Width);
+    const double h = std::floor(shape.Height);
+    if (w <= 0 || h <= 0)
+        return outer;   // empty
+    outer.left = x - std::floor(w / 2);
+    outer.top = y - std::floor(h / 2);
+    outer.width = w;
+    outer.height = h;
+    outer.rx = std::clamp(shape.CornerWidth, 0.0, w) / 2;
+    outer.ry = std::clamp(shape.CornerHeight, 0.0, h) / 2;
+    return outer;
+}
+
+bool RoundRectShape::span(int row, int x, int y, int& first, int& last) const
+{
+    return outlineOf(*this, x, y).span(row, first, last);
+}
+
+void RoundRectShape::drawInto(QImage& target, int x, int y, int fromRow) const
 {
     if (target.isNull())
         throw PlatformFailure(QStringLiteral("Could not draw into an empty picture"));
     const bool grey = target.format() == QImage::Format_Grayscale8;
     if (!grey && target.format() != QImage::Format_ARGB32)
         throw PlatformFailure(QStringLiteral("Could not draw into a picture of this kind"));
-    const double w = std::floor(Width);
-    const double h = std::floor(Height);
-    if (w <= 0 || h <= 0)
+    const Outline outer = outlineOf(*this, x, y);
+    if (outer.isEmpty())
         return;
-    Outline outer;
-    outer.left = x - std::floor(w / 2);
-    outer.top = y - std::floor(h / 2);
-    outer.width = w;
-    outer.height = h;
-    outer.rx = std::clamp(CornerWidth, 0.0, w) / 2;
-    outer.ry = std::clamp(CornerHeight, 0.0, h) / 2;
+    const double h = outer.height;
     const double ring = std::max(BorderWidth, 0.0);
     const Outline inner = outer.inset(ring);
     const int percent = std::clamp(Border, 0, 100);
     const RowPainter painter{target, grey};
 
-    const int firstRow = std::max(int(outer.top), 0);
+    const int firstRow = std::max({int(outer.top), 0, fromRow});
     const int lastRow = std::min(int(outer.top + h) - 1, target.height() - 1);
     for (int row = firstRow; row <= lastRow; ++row) {
         int a = 0, b = 0;

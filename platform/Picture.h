@@ -70,7 +70,11 @@ struct RoundRectShape {
     double CornerHeight = 0;
 
     // Into a Format_ARGB32 colour image or a Format_Grayscale8 mask; throws for any other.
-    void drawInto(QImage& target, int x, int y) const;
+    // Rows above fromRow are left out (for a shape that a later one covers there).
+    void drawInto(QImage& target, int x, int y, int fromRow = 0) const;
+    // The columns the outline covers in a row when the shape is drawn centred at (x, y);
+    // false when it covers none.
+    bool span(int row, int x, int y, int& first, int& last) const;
 };
 
 namespace Png {

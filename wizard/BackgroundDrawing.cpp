@@ -68,15 +68,29 @@ PicturePtr DrawBackground(const BackgroundSettings& s)
     shadow.Border = 100;
 
     const int x = whole(box.Width / 2 + 5);
+    const auto shadowY = [&](int i) { return whole((H - 1 - i) / 2.0 + 5); };
+    // The last pass covers the others everywhere but near its lower edge, and it paints over
+    // them in the picture and in the mask alike: the earlier passes draw only the rows from
+    // where the last one stops covering them.
+    RoundRectShape last = shadow;
+    last.Height = H - 1 - 17;
     for (int i = 12; i <= 17; ++i) {
         shadow.Height = H - 1 - i;
-        const int y = whole(shadow.Height / 2 + 5);
+        const int y = shadowY(i);
+        int fromRow = 0;
+        if (i < 17) {
+            for (int a = 0, b = 0, c = 0, d = 0; fromRow < H; ++fromRow) {
+                const bool drawn = shadow.span(fromRow, x, y, a, b);
+                if (drawn && (!last.span(fromRow, x, shadowY(17), c, d) || c > a || d < b))
+                    break;
+            }
+        }
         const int grey = 280 - 15 * i;
         shadow.FillColor = shadow.BorderColor = QColor(grey, grey, grey);
-        picture->draw(shadow, x, y);
+        shadow.drawInto(picture->image, x, y, fromRow);
         const int level = 300 - 15 * i;
         shadow.FillColor = shadow.BorderColor = QColor(level, level, level);
-        picture->drawIntoMask(shadow, x, y);
+        shadow.drawInto(picture->mask, x, y, fromRow);
     }
 
     const int boxY = whole(box.Height / 2 + 5);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const QRgb kFill = 0x996633;   // without alpha, as colour() reads
@@ -165,6 +167,67 @@ private slots:
         QCOMPARE(maskLevel(square, 5, 291), 120);
         QCOMPARE(maskLevel(round, 5, 291), 255);
         QCOMPARE(maskLevel(round, 5, 150), 23);
+    }
+
+    // The drawing leaves out what a later shadow pass covers: the result is the same as every
+    // pass drawn whole, in order.
+    void sameAsEveryPassDrawnWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("roundness");
+        QTest::newRow("default") << 300 << 300 << 50;
+        QTest::newRow("square corners") << 300 << 300 << 0;
+        QTest::newRow("round, odd") << 301 << 151 << 100;
+        QTest::newRow("corners taller than the last pass") << 120 << 40 << 100;
+        QTest::newRow("last pass empty") << 60 << 18 << 30;
+        QTest::newRow("barely a box") << 20 << 21 << 100;
+    }
+
+    void sameAsEveryPassDrawnWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, roundness);
+        const BackgroundSettings s = settings([&](BackgroundSettings& b) {
+            b.width = width;
+            b.height = height;
+            b.roundness = roundness;
+        });
+        const PicturePtr drawn = DrawBackground(s);
+
+        const PicturePtr whole = Picture::make(width, height);
+        whole->makeMask(255);
+        RoundRectShape shadow;
+        shadow.Width = width - 10;
+        shadow.CornerWidth = shadow.CornerHeight = roundness;
+        for (int i = 12; i <= 17; ++i) {
+            shadow.Height = height - 1 - i;
+            const int y = int(std::floor(shadow.Height / 2 + 5));
+            shadow.FillColor = shadow.BorderColor = QColor(280 - 15 * i, 280 - 15 * i, 280 - 15 * i);
+            whole->draw(shadow, int(std::floor(shadow.Width / 2 + 5)), y);
+            shadow.FillColor = shadow.BorderColor = QColor(300 - 15 * i, 300 - 15 * i, 300 - 15 * i);
+            whole->drawIntoMask(shadow, int(std::floor(shadow.Width / 2 + 5)), y);
+        }
+        RoundRectShape box;
+        box.Width = width - 10;
+        box.Height = height - 20;
+        box.Border = s.borderOpacity;
+        box.BorderWidth = s.borderWidth;
+        box.BorderColor = s.borderColor;
+        box.FillColor = s.fillColor;
+        box.CornerWidth = box.CornerHeight = roundness;
+        const int x = int(std::floor(box.Width / 2 + 5));
+        const int y = int(std::floor(box.Height / 2 + 5));
+        whole->draw(box, x, y);
+        box.FillColor = box.BorderColor = Qt::black;
+        whole->drawIntoMask(box, x, y);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col)
+                if ((whole->image.pixel(col, row) & 0xFFFFFFu) == 0xFFFFFFu)
+                    whole->setMaskPixel(col, row, 255);
+        QCOMPARE(drawn->image, whole->image);
+        QCOMPARE(drawn->mask, whole->mask);
     }
 
     void oddAndSmallSizes()
