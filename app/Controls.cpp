@@ -22,6 +22,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
 void Canvas::setBackdrop(PicturePtr picture)
 {
     backdrop_ = std::move(picture);
+    composed_ = QImage();   // let go of the old picture first: a large one is never held twice
     // Kept premultiplied: the form the painter draws without converting at every paint.
     composed_ = backdrop_ ? backdrop_->composed().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
     update();

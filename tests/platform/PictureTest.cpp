@@ -81,6 +81,111 @@ private slots:
             QCOMPARE(image.pixel(2, 2) & 0xFFFFFF, colour & 0xFFFFFF);
     }
 
+    void roundRectRules_data()
+    {
+        QTest::addColumn<double>("borderWidth");
+        QTest::addColumn<double>("corner");
+        QTest::addColumn<QString>("rows");   // F fill, B border, . untouched; a 10 by 8 shape at (5, 4)
+        QTest::newRow("square, no border") << 0.0 << 0.0
+            << "FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF|FFFFFFFFFF";
+        QTest::newRow("border inside the outline") << 2.0 << 0.0
+            << "BBBBBBBBBB|BBBBBBBBBB|BBFFFFFFBB|BBFFFFFFBB|BBFFFFFFBB|BBFFFFFFBB|BBBBBBBBBB|BBBBBBBBBB";
+        QTest::newRow("corner diameter 6") << 1.0 << 6.0
+            << ".BBBBBBBB.|BBFFFFFFBB|BFFFFFFFFB|BFFFFFFFFB|BFFFFFFFFB|BFFFFFFFFB|BBFFFFFFBB|.BBBBBBBB.";
+        QTest::newRow("border of half the height: no fill") << 4.0 << 0.0
+            << "BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB|BBBBBBBBBB";
+    }
+
+    void roundRectRules()
+    {
+        QFETCH(double, borderWidth);
+        QFETCH(double, corner);
+        QFETCH(QString, rows);
+        const PicturePtr picture = Picture::make(14, 12, Qt::white);
+        RoundRectShape shape;
+        shape.Width = 10;
+        shape.Height = 8;
+        shape.FillColor = QColor(0, 0, 255);
+        shape.BorderColor = QColor(255, 0, 0);
+        shape.BorderWidth = borderWidth;
+        shape.CornerWidth = corner;
+        shape.CornerHeight = corner;
+        picture->draw(shape, 7, 7);   // left column 7 - 5 = 2, top row 7 - 4 = 3
+        QString drawn;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 14; ++x) {
+                const QRgb c = picture->pixel(x, y);
+                const bool inside = x >= 2 && x < 12 && y >= 3 && y < 11;
+                const QChar mark = c == qRgb(0, 0, 255) ? QChar('F') : c == qRgb(255, 0, 0) ? QChar('B') : QChar('.');
+                QVERIFY2(c == qRgb(0, 0, 255) || c == qRgb(255, 0, 0) || c == qRgb(255, 255, 255), "antialiased");
+                if (inside)
+                    drawn += mark;
+                else
+                    QCOMPARE(mark, QChar('.'));
+            }
+            if (y >= 3 && y < 10)
+                drawn += '|';
+        }
+        QCOMPARE(drawn, rows);
+    }
+
+    void roundRectBlendsItsBorderAndDrawsIntoMasks()
+    {
+        const PicturePtr picture = Picture::make(20, 20, QColor(100, 100, 100));
+        picture->makeMask(200);
+        QCOMPARE(picture->mask.format(), QImage::Format_Grayscale8);
+        RoundRectShape shape;
+        shape.Width = 20;
+        shape.Height = 20;
+        shape.FillColor = QColor(0, 0, 0);
+        shape.BorderColor = QColor(200, 200, 200);
+        shape.BorderWidth = 1;
+        shape.Border = 25;
+        picture->draw(shape, 10, 10);
+        QCOMPARE(picture->pixel(0, 10), qRgb(125, 125, 125));   // 100 * 0.75 + 200 * 0.25
+        QCOMPARE(picture->pixel(10, 10), qRgb(0, 0, 0));
+        shape.Border = 0;
+        shape.BorderColor = QColor(0, 0, 0);
+        picture->drawIntoMask(shape, 10, 10);
+        QCOMPARE(int(picture->mask.constScanLine(0)[10]), 200);   // an opacity of 0 leaves the mask
+        QCOMPARE(int(picture->mask.constScanLine(10)[10]), 0);
+        // A shape reaching past the picture's edges is cut off there.
+        shape.Width = shape.Height = 100;
+        shape.FillColor = QColor(7, 7, 7);
+        picture->draw(shape, 0, 0);
+        QCOMPARE(picture->pixel(19, 19), qRgb(7, 7, 7));
+        // Nothing to draw.
+        shape.Width = 0;
+        picture->draw(shape, 5, 5);
+        QCOMPARE(picture->pixel(5, 5), qRgb(7, 7, 7));
+    }
+
+    void pixelAccessAndScaledDrawing()
+    {
+        const PicturePtr picture = Picture::make(4, 4, QColor(10, 20, 30));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, picture->setMaskPixel(0, 0, 255));   // no mask yet
+        picture->makeMask(0);
+        picture->setMaskPixel(3, 3, 255);
+        QCOMPARE(picture->pixel(3, 3), qRgb(10, 20, 30));
+        QCOMPARE(qAlpha(picture->composed().pixel(3, 3)), 0);
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, picture->pixel(4, 0));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, picture->setMaskPixel(-1, 0, 0));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Picture{}.makeMask());
+
+        // Scaled drawing: the source composed with its mask, its transparency replacing what
+        // the destination held; what falls outside is cut off.
+        const PicturePtr target = Picture::make(6, 6, QColor(0, 255, 0));
+        target->drawScaled(*picture, QRect(2, 2, 8, 8));
+        QCOMPARE(target->pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(target->pixel(2, 2), qRgb(10, 20, 30));
+        QCOMPARE(qAlpha(target->pixel(5, 5)), 255);
+        const PicturePtr big = Picture::make(1000, 1000, QColor(200, 0, 0));
+        big->makeMask(255);
+        target->drawScaled(*big, QRect(0, 0, 3, 3));
+        QCOMPARE(qAlpha(target->pixel(1, 1)), 0);
+        QCOMPARE(qAlpha(target->pixel(4, 4)), 255);
+    }
+
     void pngRoundTripKeepsTheMask()
     {
         QTemporaryDir dir;
