@@ -43,7 +43,8 @@ private slots:
 
         const QString log = f.root() + "/browser.log";
         const QString line = QStringLiteral(
-            "timeout 120 chromium --headless=new --no-sandbox --disable-gpu --user-data-dir='%1' "
+            "timeout 120 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-quic "
+            "--disable-background-networking --disable-component-update --disable-sync --user-data-dir='%1' "
             "--enable-logging=stderr --v=0 --virtual-time-budget=3000 --dump-dom '%2' >/dev/null 2>'%3'")
                                  .arg(f.root() + "/browser-profile",
                                      QUrl::fromLocalFile(probe.fileName()).toString(QUrl::FullyEncoded), log);
