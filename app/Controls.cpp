@@ -79,8 +79,15 @@ void Listbox::mousePressEvent(QMouseEvent* event)
 
 void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A double click is two clicks: the second goes through the same rule as the first.
-    mousePressEvent(event);
+    // A double click is two clicks. Qt delivers it as press, release, press, double-click,
+    // release: the second press was the second click, and the double-click event is no third
+    // (the list's own handling would take it for one more press when the hook kept the second
+    // press from the list).
+    if (CellClick) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void fitTexts(QWidget*) {}
