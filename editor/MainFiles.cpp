@@ -132,7 +132,10 @@ QString shownFolder(const Main* main)
 {
     if (main->Widget.isEmpty())
         throw NilObjectFailure(QStringLiteral("no widget loaded"));
-    const QString text = main->required<QComboBox>("FolderPop")->currentText();
+    // The row's tag keeps the folder's exact name; its text may show a stand-in.
+    const auto* pop = main->required<QComboBox>("FolderPop");
+    const QVariant tag = pop->currentData();
+    const QString text = tag.isValid() ? tag.toString() : pop->currentText();
     if (sameText(text, kRootFolder))
         return main->Widget;
     return Files::child(main->Widget, text);
@@ -213,7 +216,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
         }
 
         SelectedANewFile = true;
-        const QString name = box->cell(row, 0);
+        const QString name = Files::name(path);   // exact: the row may show a stand-in
         if (Files::isFolder(path)) {
             auto* pop = required<QComboBox>("FolderPop");
             int match = -1;
@@ -286,6 +289,11 @@ void Main::BevelButton3_Action()
         }
         if (!loaded)
             throw NilObjectFailure(QStringLiteral("no widget loaded"));
+        // Nothing is written outside the working copy through a link.
+        if (Files::reachedThroughLink(destination, Widget)) {
+            Dialogs::message(QStringLiteral("Error in createfolder"));
+            return;
+        }
         Files::createEmptyFile(Files::child(destination, name));
         reloadFilePop();
     });
@@ -297,6 +305,11 @@ void Main::BevelButton2_Action()
         if (Widget.isEmpty())
             return;
         const QString destination = shownFolder(this);
+        // Nothing is written outside the working copy through a link.
+        if (Files::reachedThroughLink(destination, Widget)) {
+            Dialogs::message(QStringLiteral("Error in addfile"));
+            return;
+        }
         if (!Files::isFolder(destination))
             return;
         FileRequest request;
@@ -304,8 +317,10 @@ void Main::BevelButton2_Action()
         request.prompt = QStringLiteral("Select the file to Add");
         request.startFolder = destination;
         const QString chosen = Dialogs::openFile(request);
+        // The content the chosen file leads to, under the chosen name: a link is followed (a
+        // copied link would lead elsewhere, or nowhere, from the working copy).
         if (!chosen.isEmpty())
-            Files::copyFile(chosen, Files::child(destination, Files::name(chosen)));
+            Files::copyContent(chosen, Files::child(destination, Files::name(chosen)));
         reloadFilePop();
     });
 }
@@ -355,6 +370,10 @@ void Main::SaveFileButton_Action()
                 try {
                     // Atomic: the old file stays as it was unless the whole new content is in
                     // place; its type and creator codes are carried over.
+                    // Never through a link: a folder reached through one is refused, and a
+                    // link standing at the name is replaced by the file (Files::write).
+                    if (Files::reachedThroughLink(folder, Widget))
+                        throw PlatformFailure(QStringLiteral("\"%1\" lies beyond a link").arg(folder));
                     Files::write(Files::child(folder, name), bytes);
                 } catch (const PlatformFailure& failure) {
                     qWarning("save file: %s", failure.what());

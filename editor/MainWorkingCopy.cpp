@@ -66,6 +66,14 @@ void fillFilePop(QComboBox* filePop, const QList<Entry>& entries)
     filePop->addItems(names);
 }
 
+// The name of the folder that the pop-up's selected row stands for: its tag, which keeps the
+// exact name (the row's text shows a stand-in for bytes that are not UTF-8).
+QString folderPopName(const QComboBox* pop)
+{
+    const QVariant tag = pop->currentData();
+    return tag.isValid() ? tag.toString() : pop->currentText();
+}
+
 // The Personal Widget Library as the Personal Sandbox's parent reaches it.
 QString installedLibrary(const QString& sandbox)
 {
@@ -119,12 +127,12 @@ void Main::LoadWidgetFolders(const QString& widget)
         folderPop->addItem(kRootFolder, kRootFolder);
 
         Widget = widget;
-        required<QLabel>("WidgetNameText")->setText(Files::name(widget));
+        required<QLabel>("WidgetNameText")->setText(Files::shown(Files::name(widget)));
 
         const QList<Entry> entries = entriesOf(widget);
         for (const Entry& entry : entries)
             if (entry.folder)
-                folderPop->addItem(entry.name, entry.name);
+                folderPop->addItem(Files::shown(entry.name), entry.name);   // the tag keeps the exact name
 
         auto* filePop = required<QComboBox>("FilePop");
         fillFilePop(filePop, entries);
@@ -140,7 +148,7 @@ void Main::reloadFilePop()
     guarded(QStringLiteral("Error in reloadfilepop"), [&] {
         if (Widget.isEmpty())
             throw NilObjectFailure(QStringLiteral("No widget loaded"));
-        const QString shown = required<QComboBox>("FolderPop")->currentText();
+        const QString shown = folderPopName(required<QComboBox>("FolderPop"));
         const QString folder = sameText(shown, kRootFolder) ? Widget : Files::child(Widget, shown);
         if (folder.isEmpty())
             return;
@@ -153,7 +161,7 @@ void Main::reloadFilePop()
         rows.reserve(entries.size());
         for (const Entry& entry : entries) {
             auto* row = new QTreeWidgetItem;
-            row->setText(0, entry.name);
+            row->setText(0, Files::shown(entry.name));   // the path in column 1 keeps the exact name
             row->setText(1, entry.path);
             rows.append(row);
         }
@@ -205,7 +213,7 @@ void Main::SaveWidgetAs()
         if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("StaticText1")))
             label->setText(QStringLiteral("Give a New Widget Name:"));
         if (auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("EditField1")))
-            field->setText(required<QLabel>("WidgetNameText")->text());
+            field->setText(Files::name(Widget));   // the exact name: unchanged, Save As is Save
         NewWidgetName.clear();
         Modal::run(prompt);
 

@@ -438,6 +438,14 @@ void FolderCopyTest::keepsNamesThatAreNotUtf8()
     QTemporaryDir temp;
     ScriptedDialogs dialogs;
     const std::string base = QFile::encodeName(temp.path()).toStdString();
+    struct RemovedAtEnd {   // QTemporaryDir cannot remove names that are not UTF-8
+        std::string path;
+        ~RemovedAtEnd()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } sweep{base};
     const fs::path source = base + "/Caf\xE9.wdgt";
     fs::create_directories(source / "Images\xE9");
     for (const char* name : {"a.js", "caf\xE9.js", "z.js", "Images\xE9/ic\xF4ne.png", "Images\xE9/zz.png"}) {

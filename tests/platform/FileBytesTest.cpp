@@ -14,10 +14,22 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// QTemporaryDir cannot remove names that are not UTF-8 (Qt decodes them): the tree goes first,
+// by its bytes.
+struct RemovedAtEnd {
+    QByteArray path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path.toStdString(), ignored);
+    }
+};
 
 // The tests make and look at their files with system calls on bytes: Qt's own file classes
 // would decode the names they are about.
@@ -112,6 +124,7 @@ private slots:
     void everyCallUsesTheExactBytes()
     {
         QTemporaryDir dir;
+        const RemovedAtEnd sweep{QFile::encodeName(dir.path())};
         QVERIFY(put(at(dir, "caf\xE9.js"), "old"));
         QVERIFY(put(at(dir, "z.js"), "z"));
         const QString name = text(at(dir, "caf\xE9.js"));
@@ -144,6 +157,7 @@ private slots:
     void picturesUnderTheExactBytes()
     {
         QTemporaryDir dir;
+        const RemovedAtEnd sweep{QFile::encodeName(dir.path())};
         const QString name = text(at(dir, "Ic\xF4ne.png"));
         PicturePtr picture = Picture::make(4, 3, Qt::red);
         Png::save(name, *picture);

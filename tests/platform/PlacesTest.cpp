@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +204,14 @@ private slots:
     void namesAreBytesInTheTrash()
     {
         QTemporaryDir dir;
+        struct RemovedAtEnd {   // QTemporaryDir cannot remove names that are not UTF-8
+            QByteArray path;
+            ~RemovedAtEnd()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path.toStdString(), ignored);
+            }
+        } sweep{QFile::encodeName(dir.path())};
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
         const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
         const QByteArray item = folder + "/caf\xE9.js";
