@@ -35,6 +35,18 @@ Listbox::Listbox(QWidget* parent, int columns) : QTreeWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setIconSize(QSize(16, 16));
+    const auto changed = [this] { ++rowChanges_; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model(), &QAbstractItemModel::modelReset, this, changed);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+// The model outlives this part of the list and still reports its rows going.
+Listbox::~Listbox()
+{
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 int Listbox::ListIndex() const
@@ -70,8 +82,14 @@ void Listbox::mousePressEvent(QMouseEvent* event)
         const QModelIndex index = indexAt(event->position().toPoint());
         if (index.isValid()) {
             const QPoint at = event->position().toPoint();
+            const quint64 rowsBefore = rowChanges_;
             if (CellClick(index.row(), index.column(), at.x(), at.y()))
                 return;
+            if (rowChanges_ != rowsBefore) {
+                // The hook listed other rows: the one under the mouse was never clicked.
+                event->accept();
+                return;
+            }
         }
     }
     QTreeWidget::mousePressEvent(event);

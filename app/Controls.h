@@ -24,11 +24,13 @@ private:
 
 // A list with one visible column and hidden columns beyond it, a picture per row, and a
 // cell-click hook that runs before the list's own handling: answering true keeps the click
-// from the list (no selection change).
+// from the list (no selection change). A click whose hook changed the rows selects nothing:
+// the row it was on is gone.
 class Listbox : public QTreeWidget {
     Q_OBJECT
 public:
     explicit Listbox(QWidget* parent = nullptr, int columns = 2);
+    ~Listbox() override;
     std::function<bool(int row, int column, int x, int y)> CellClick;
 
     int ListIndex() const;                   // selected row, -1 for none
@@ -39,6 +41,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    quint64 rowChanges_ = 0;   // counts every change of the rows
 };
 
 // Every label's and button's text shown whole: a control whose text does not fit grows to fit

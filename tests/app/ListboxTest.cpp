@@ -54,6 +54,39 @@ private slots:
         send(box.get(), QEvent::MouseButtonRelease, 2);
         QCOMPARE(clicks, QList<int>({1, 1, 2}));
     }
+
+    // A hook that lists other rows and leaves the click to the list: the row that then lies
+    // under the mouse was never clicked and is not selected; the next click only selects it.
+    void clickThatRefillsSelectsNothing()
+    {
+        auto box = std::make_unique<Listbox>();
+        box->resize(200, 200);
+        box->AddRow(QStringLiteral("folder"));
+        box->AddRow(QStringLiteral("file"));
+        box->show();
+        box->setListIndex(0);
+        QList<int> clicks;
+        box->CellClick = [&](int row, int, int, int) {
+            clicks.append(row);
+            if (row != box->ListIndex()) {
+                box->setListIndex(row);
+                return true;
+            }
+            box->clear();   // "opens" the folder: its entries are listed
+            box->AddRow(QStringLiteral("inner"));
+            box->AddRow(QStringLiteral("other"));
+            return false;
+        };
+        send(box.get(), QEvent::MouseButtonPress, 0);
+        send(box.get(), QEvent::MouseButtonRelease, 0);
+        QCOMPARE(box->ListIndex(), -1);
+        send(box.get(), QEvent::MouseButtonPress, 0);
+        send(box.get(), QEvent::MouseButtonDblClick, 0);
+        send(box.get(), QEvent::MouseButtonRelease, 0);
+        QCOMPARE(clicks, QList<int>({0, 0}));
+        QCOMPARE(box->cell(0, 0), QStringLiteral("inner"));
+        QCOMPARE(box->ListIndex(), 0);
+    }
 };
 
 QB_REGISTER_TEST(ListboxTest)
