@@ -9,11 +9,14 @@
 #include "editor/QBPrefs.h"
 #include "editor/SyntaxColorField.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -216,6 +219,61 @@ private slots:
         // Told by its content, not its name.
         QVERIFY(openRow(main, "photo.data"));
         QCOMPARE(canvas->backdrop()->image.size(), QSize(3, 2));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // TIFF pictures, which real bundles carry, open in the picture view and stay as they were.
+    void opensTiff()
+    {
+        if (!QImageWriter::supportedImageFormats().contains("tiff"))
+            QSKIP("Qt reads no TIFF here: install qt6-image-formats-plugins (make deps)");
+        QImage image(6, 3, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buffer, "tiff").write(image));
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle(QStringLiteral("Tiff.wdgt"), {{"main.js", "m\n"}, {"Icon.tiff", tiff}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(openRow(main, "Icon.tiff"));
+        QCOMPARE(page(main), 1);
+        QCOMPARE(main->control<Canvas>("Canvas1")->backdrop()->image.size(), QSize(6, 3));
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
+        QCOMPARE(EditorFixture::read(copy + "/Icon.tiff"), tiff);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A double click is two clicks: on a selected folder row it opens the folder, and its second
+    // press only selects the row that then lies under the mouse.
+    void doubleClickOnASelectedFolder()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        f.loadBundle(QStringLiteral("Twice.wdgt"), {{"Images/a.js", "a\n"}, {"Images/b.js", "b\n"}, {"main.js", "m\n"}});
+        Main* main = f.main();
+        QVERIFY(clickRow(main, "Images"));
+        const int row = rowOf(main, "Images");
+        Listbox* box = fileBox(main);
+        const QPointF at = box->visualItemRect(box->topLevelItem(row)).center();
+        const auto send = [&](QEvent::Type type) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, box->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(box->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        QCOMPARE(main->control<QComboBox>("FolderPop")->currentText(), QStringLiteral("Images"));
+        QCOMPARE(rowNames(main), QStringList({"a.js", "b.js"}));
+        QCOMPARE(box->ListIndex(), box->indexAt(at.toPoint()).row());
+        QCOMPARE(fileName(main), QString());
+        QCOMPARE(page(main), 3);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
