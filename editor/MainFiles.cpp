@@ -171,8 +171,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
 
         SelectedANewFile = true;
         const QString name = Files::name(path);   // exact: the row may show a stand-in
-        // A link to a folder opens like a folder without a row of its own: not at all.
-        if (Files::leadsToFolder(path)) {
+        if (Files::isFolder(path)) {
             auto* pop = required<QComboBox>("FolderPop");
             int match = -1;
             for (int i = 0; i < pop->count(); ++i)

@@ -173,12 +173,11 @@ private slots:
         QCOMPARE(get(root + "/outside/lib.js"), QByteArray("function lib() {}\n"));
         QCOMPARE(entry(copy + "/lib.js"), "F:xfunction lib() {}\n");
 
-        // A dangling link cannot be opened; a link to a folder opens nothing. Neither writes.
+        // A dangling link and a link to a folder cannot be opened as text; neither writes.
         QVERIFY(openRow(main, "dangling.js"));
-        QCOMPARE(f.dialogs.messages, QStringList{"Error in FilePop"});
-        f.dialogs.messages.clear();
         QVERIFY(openRow(main, "Shared"));
-        QCOMPARE(f.dialogs.messages, QStringList());
+        QCOMPARE(f.dialogs.messages, QStringList({"Error in FilePop", "Error in FilePop"}));
+        f.dialogs.messages.clear();
         QCOMPARE(rowNames(main).size(), 7);
 
         // Save Widget: every entry installed under its own bytes.
