@@ -352,13 +352,19 @@ void SyntaxColorField::documentContentsChange(int from, int removed, int added)
     {
         QTextDocument* doc = document();
         const int blocks = doc->blockCount();
-        if (!ownEdits_) {   // replaceRanges keeps the line ends itself
-            const int last = doc->characterCount() - 1;
+        const int count = doc->characterCount();
+        // A typed key or a deletion within a line (nothing taken away, or nothing put in, and
+        // as many paragraphs as before) changes no line end.
+        const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
+        if (!ownEdits_ && !withinLines) {   // replaceRanges keeps the line ends itself
+            const int last = count - 1;
             const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
-            const int put = doc->findBlock(std::clamp(from + std::max(added, 0), 0, last)).blockNumber() - first;
+            const int put = added <= 0 ? 0
+                : doc->findBlock(std::clamp(from + added, 0, last)).blockNumber() - first;
             replaceLineEnds(first, knownBlocks_ - blocks + put, put);
         }
         knownBlocks_ = blocks;
+        knownChars_ = count;
     }
     if (inContentsChange_)
         return;
@@ -758,6 +764,7 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
         setTextCursor(widgetCursor);
     }
     knownBlocks_ = document()->blockCount();
+    knownChars_ = document()->characterCount();
     if (colours_->size() != document()->characterCount()) {
         colours_->reset(document()->characterCount());
         addDirty(0, document()->characterCount());
@@ -779,6 +786,7 @@ void SyntaxColorField::setFileText(const FileText& file)
     file_ = file;
     lineEnds_ = file.lineEnds();
     knownBlocks_ = document()->blockCount();
+    knownChars_ = document()->characterCount();
     if (lineEnds_.size() != knownBlocks_ - 1)   // never, as long as widgets break lines alike
         replaceLineEnds(0, int(lineEnds_.size()), knownBlocks_ - 1);
     fileRevision_ = document()->revision();

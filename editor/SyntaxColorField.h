@@ -159,5 +159,6 @@ private:
     FileText file_;                  // the file as setFileText got it
     FileText::LineEnds lineEnds_;    // the end of each paragraph but the last
     int knownBlocks_ = 1;            // the paragraphs at the last text change
+    int knownChars_ = 1;             // the document's characters then
     int fileRevision_ = -1;
 };
