@@ -1,6 +1,7 @@
 // The editor's road on a working copy as widgets really are on Linux: a name holding byte 0xE9,
 // a link to a file outside the working copy, a dangling link, a link to a folder, a UTF-16
-// strings file, a UTF-8 file with a byte-order mark and a file with mixed line ends. Load, open
+// strings file, a UTF-8 file with a byte-order mark, a file with mixed line ends, one with CR
+// line ends, one without a final line end, a binary and a TIFF picture. Load, open
 // each, save each unchanged (bytes identical), type one character and save (only that character
 // changed), Save Widget (every entry installed under its own bytes), delete each (into the
 // Trash, what links lead to intact).
@@ -14,6 +15,9 @@
 #include "platform/Files.h"
 #include "platform/Modal.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -75,6 +79,28 @@ QByteArray utf16le(const char* ascii)
     return bytes;
 }
 
+// 4096 bytes holding every byte value, NUL, "\r" and "\n" among them, and no final line end.
+QByteArray binary()
+{
+    QByteArray bytes(4096, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 37 + 11) % 256);
+    return bytes;
+}
+
+// A small TIFF picture; empty when Qt has no TIFF writer here.
+QByteArray tiff()
+{
+    if (!QImageWriter::supportedImageFormats().contains("tiff"))
+        return {};
+    QImage image(5, 4, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "tiff").write(image) ? bytes : QByteArray();
+}
+
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void press(Main* main, const char* name)
@@ -127,22 +153,31 @@ private slots:
             {"bom.css", "\xEF\xBB\xBF" "body { margin: 0; }\n"},
             {"Localizable.strings", utf16le("\"a\" = \"b\";\r\n\"c\" = \"d\";\r\n")},
             {"mixed.txt", "one\r\ntwo\nthree\rfour\n"},
+            {"cr.txt", "one\rtwo\r"},
+            {"noend.js", "last line"},
+            {"blob.bin", binary()},
         };
         for (const auto& [name, bytes] : texts)
             put(bundle + "/" + name, bytes);
+        const QByteArray picture = tiff();
+        if (picture.isEmpty())
+            QSKIP("Qt reads no TIFF here: install qt6-image-formats-plugins (make deps)");
+        put(bundle + "/Icon.tiff", picture);
         QCOMPARE(::symlink(root + "/outside/lib.js", bundle + "/lib.js"), 0);
         QCOMPARE(::symlink(root + "/outside/none.js", bundle + "/dangling.js"), 0);
         QCOMPARE(::symlink(root + "/outside/Shared", bundle + "/Shared"), 0);
+
+        QList<QByteArray> names = {"Icon.tiff", "lib.js", "dangling.js", "Shared"};
+        for (const auto& text : texts)
+            names.append(text.first);
 
         // Load: every entry comes into the Sandbox as it is (links as links).
         main->LoadWidget(Files::fromBytes(bundle));
         QCOMPARE(f.dialogs.messages, QStringList());
         const QByteArray copy = Files::toBytes(f.sandbox()) + "/Road.wdgt";
-        for (const QByteArray& name : {QByteArray("caf\xE9.js"), QByteArray("bom.css"), QByteArray("Localizable.strings"),
-                                       QByteArray("mixed.txt"), QByteArray("lib.js"), QByteArray("dangling.js"),
-                                       QByteArray("Shared")})
+        for (const QByteArray& name : names)
             QCOMPARE(entry(copy + "/" + name), entry(bundle + "/" + name));
-        QCOMPARE(rowNames(main).size(), 7);
+        QCOMPARE(rowNames(main).size(), names.size());
 
         // Open each text, save it unchanged, then type one character at its start and save.
         const QList<TextFile> files = {
@@ -150,6 +185,9 @@ private slots:
             {"bom.css", "\xEF\xBB\xBF" "xbody { margin: 0; }\n"},
             {"Localizable.strings", utf16le("x\"a\" = \"b\";\r\n\"c\" = \"d\";\r\n")},
             {"mixed.txt", "xone\r\ntwo\nthree\rfour\n"},
+            {"cr.txt", "xone\rtwo\r"},
+            {"noend.js", "xlast line\n"},   // edited: a final line end is added
+            {"blob.bin", "x" + binary() + "\n"},
             {"lib.js", "xfunction lib() {}\n"},
         };
         for (const TextFile& file : files) {
@@ -173,20 +211,24 @@ private slots:
         QCOMPARE(get(root + "/outside/lib.js"), QByteArray("function lib() {}\n"));
         QCOMPARE(entry(copy + "/lib.js"), "F:xfunction lib() {}\n");
 
+        // The picture opens in the picture view; a save from there leaves it as it was.
+        QVERIFY(openRow(main, "Icon.tiff"));
+        QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 1);
+        press(main, "SaveFileButton");
+        QCOMPARE(get(copy + "/Icon.tiff"), picture);
+
         // A dangling link and a link to a folder cannot be opened as text; neither writes.
         QVERIFY(openRow(main, "dangling.js"));
         QVERIFY(openRow(main, "Shared"));
         QCOMPARE(f.dialogs.messages, QStringList({"Error in FilePop", "Error in FilePop"}));
         f.dialogs.messages.clear();
-        QCOMPARE(rowNames(main).size(), 7);
+        QCOMPARE(rowNames(main).size(), names.size());
 
         // Save Widget: every entry installed under its own bytes.
         main->SaveWidget();
         QCOMPARE(f.dialogs.messages, QStringList());
         const QByteArray installed = Files::toBytes(f.personalWidgets()) + "/Road.wdgt";
-        for (const QByteArray& name : {QByteArray("caf\xE9.js"), QByteArray("bom.css"), QByteArray("Localizable.strings"),
-                                       QByteArray("mixed.txt"), QByteArray("lib.js"), QByteArray("dangling.js"),
-                                       QByteArray("Shared")})
+        for (const QByteArray& name : names)
             QCOMPARE(entry(installed + "/" + name), entry(copy + "/" + name));
 
         // Delete each into the Trash; what the links lead to stays.
