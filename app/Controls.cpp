@@ -78,6 +78,7 @@ void Listbox::AddRow(const QString& text)
 
 void Listbox::mousePressEvent(QMouseEvent* event)
 {
+    pressed_ = true;
     if (event->button() == Qt::LeftButton && CellClick) {
         const QModelIndex index = indexAt(event->position().toPoint());
         if (index.isValid()) {
@@ -95,17 +96,27 @@ void Listbox::mousePressEvent(QMouseEvent* event)
     QTreeWidget::mousePressEvent(event);
 }
 
+void Listbox::mouseReleaseEvent(QMouseEvent* event)
+{
+    pressed_ = false;
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+// A double click is two clicks. The window system delivers its second press either as the
+// double-click event itself (press, release, double-click, release: widgets on X11) or as a
+// press followed by the double-click event (press, release, press, double-click, release):
+// the double-click event is a click only when no press came before it.
 void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A double click is two clicks. Qt delivers it as press, release, press, double-click,
-    // release: the second press was the second click, and the double-click event is no third
-    // (the list's own handling would take it for one more press when the hook kept the second
-    // press from the list).
-    if (CellClick) {
+    if (!CellClick) {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (pressed_) {
         event->accept();
         return;
     }
-    QTreeWidget::mouseDoubleClickEvent(event);
+    mousePressEvent(event);
 }
 
 void fitTexts(QWidget*) {}

@@ -40,10 +40,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     quint64 rowChanges_ = 0;   // counts every change of the rows
+    bool pressed_ = false;     // a press not yet released
 };
 
 // Every label's and button's text shown whole: a control whose text does not fit grows to fit

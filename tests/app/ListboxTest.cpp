@@ -22,16 +22,21 @@ void send(Listbox* box, QEvent::Type type, int row)
 class ListboxTest : public QObject {
     Q_OBJECT
 private slots:
-    // Qt delivers a double click as press, release, press, double-click, release: the hook sees
-    // two clicks, whatever it answers.
+    // The window system delivers a double click as press, release, double-click, release
+    // (widgets on X11), or with the second press before the double-click event: either way the
+    // hook sees two clicks, whatever it answers.
     void doubleClickIsTwoClicks_data()
     {
+        QTest::addColumn<bool>("secondPress");
         QTest::addColumn<bool>("hookHandles");
-        QTest::newRow("the hook keeps the clicks from the list") << true;
-        QTest::newRow("the list handles the clicks") << false;
+        QTest::newRow("double-click event as the second press, hook keeps the clicks") << false << true;
+        QTest::newRow("double-click event as the second press, list handles them") << false << false;
+        QTest::newRow("second press, then the double-click event, hook keeps the clicks") << true << true;
+        QTest::newRow("second press, then the double-click event, list handles them") << true << false;
     }
     void doubleClickIsTwoClicks()
     {
+        QFETCH(bool, secondPress);
         QFETCH(bool, hookHandles);
         auto box = std::make_unique<Listbox>();
         box->resize(200, 200);
@@ -43,11 +48,7 @@ private slots:
             clicks.append(row);
             return hookHandles;
         };
-        send(box.get(), QEvent::MouseButtonPress, 1);
-        send(box.get(), QEvent::MouseButtonRelease, 1);
-        send(box.get(), QEvent::MouseButtonPress, 1);
-        send(box.get(), QEvent::MouseButtonDblClick, 1);
-        send(box.get(), QEvent::MouseButtonRelease, 1);
+        doubleClick(box.get(), 1, secondPress);
         QCOMPARE(clicks, QList<int>({1, 1}));
         // One more single click is the third.
         send(box.get(), QEvent::MouseButtonPress, 2);
@@ -56,9 +57,17 @@ private slots:
     }
 
     // A hook that lists other rows and leaves the click to the list: the row that then lies
-    // under the mouse was never clicked and is not selected; the next click only selects it.
+    // under the mouse was never clicked and is not selected; a double click's second click
+    // only selects it.
+    void clickThatRefillsSelectsNothing_data()
+    {
+        QTest::addColumn<bool>("secondPress");
+        QTest::newRow("double-click event as the second press") << false;
+        QTest::newRow("second press, then the double-click event") << true;
+    }
     void clickThatRefillsSelectsNothing()
     {
+        QFETCH(bool, secondPress);
         auto box = std::make_unique<Listbox>();
         box->resize(200, 200);
         box->AddRow(QStringLiteral("folder"));
@@ -66,6 +75,7 @@ private slots:
         box->show();
         box->setListIndex(0);
         QList<int> clicks;
+        bool refilled = false;
         box->CellClick = [&](int row, int, int, int) {
             clicks.append(row);
             if (row != box->ListIndex()) {
@@ -75,17 +85,40 @@ private slots:
             box->clear();   // "opens" the folder: its entries are listed
             box->AddRow(QStringLiteral("inner"));
             box->AddRow(QStringLiteral("other"));
+            refilled = true;
             return false;
         };
         send(box.get(), QEvent::MouseButtonPress, 0);
         send(box.get(), QEvent::MouseButtonRelease, 0);
+        QVERIFY(refilled);
         QCOMPARE(box->ListIndex(), -1);
-        send(box.get(), QEvent::MouseButtonPress, 0);
-        send(box.get(), QEvent::MouseButtonDblClick, 0);
-        send(box.get(), QEvent::MouseButtonRelease, 0);
-        QCOMPARE(clicks, QList<int>({0, 0}));
-        QCOMPARE(box->cell(0, 0), QStringLiteral("inner"));
-        QCOMPARE(box->ListIndex(), 0);
+        box->setListIndex(1);
+        box->CellClick = [&](int row, int, int, int) {   // a selected row opens the folder again
+            clicks.append(row);
+            if (row != box->ListIndex()) {
+                box->setListIndex(row);
+                return true;
+            }
+            box->clear();
+            box->AddRow(QStringLiteral("deeper"));
+            box->AddRow(QStringLiteral("more"));
+            return false;
+        };
+        doubleClick(box.get(), 1, secondPress);
+        QCOMPARE(clicks, QList<int>({0, 1, 1}));
+        QCOMPARE(box->cell(1, 0), QStringLiteral("more"));
+        QCOMPARE(box->ListIndex(), 1);
+    }
+
+private:
+    static void doubleClick(Listbox* box, int row, bool secondPress)
+    {
+        send(box, QEvent::MouseButtonPress, row);
+        send(box, QEvent::MouseButtonRelease, row);
+        if (secondPress)
+            send(box, QEvent::MouseButtonPress, row);
+        send(box, QEvent::MouseButtonDblClick, row);
+        send(box, QEvent::MouseButtonRelease, row);
     }
 };
 

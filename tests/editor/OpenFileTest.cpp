@@ -247,10 +247,18 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // A double click is two clicks: on a selected folder row it opens the folder, and its second
-    // press only selects the row that then lies under the mouse.
-    void doubleClickOnASelectedFolder()
+    // A double click is two clicks, however the window system delivers its second press: on a
+    // selected folder row it opens the folder, and its second click only selects the row that
+    // then lies under the mouse; on a row not selected it selects and opens.
+    void doubleClick_data()
     {
+        QTest::addColumn<bool>("secondPress");   // the second press comes before the double-click event
+        QTest::newRow("double-click event as the second press") << false;
+        QTest::newRow("second press, then the double-click event") << true;
+    }
+    void doubleClick()
+    {
+        QFETCH(bool, secondPress);
         EditorFixture f;
         QVERIFY(f.ok());
         f.loadBundle(QStringLiteral("Twice.wdgt"), {{"Images/a.js", "a\n"}, {"Images/b.js", "b\n"}, {"main.js", "m\n"}});
@@ -258,22 +266,31 @@ private slots:
         QVERIFY(clickRow(main, "Images"));
         const int row = rowOf(main, "Images");
         Listbox* box = fileBox(main);
-        const QPointF at = box->visualItemRect(box->topLevelItem(row)).center();
-        const auto send = [&](QEvent::Type type) {
+        const auto send = [&](QEvent::Type type, QPointF at) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
             QMouseEvent event(type, at, box->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
             QApplication::sendEvent(box->viewport(), &event);
         };
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonRelease);
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonDblClick);
-        send(QEvent::MouseButtonRelease);
+        const auto doubleClick = [&](int onRow) {
+            const QPointF at = box->visualItemRect(box->topLevelItem(onRow)).center();
+            send(QEvent::MouseButtonPress, at);
+            send(QEvent::MouseButtonRelease, at);
+            if (secondPress)
+                send(QEvent::MouseButtonPress, at);
+            send(QEvent::MouseButtonDblClick, at);
+            send(QEvent::MouseButtonRelease, at);
+        };
+        doubleClick(row);
         QCOMPARE(main->control<QComboBox>("FolderPop")->currentText(), QStringLiteral("Images"));
         QCOMPARE(rowNames(main), QStringList({"a.js", "b.js"}));
-        QCOMPARE(box->ListIndex(), box->indexAt(at.toPoint()).row());
+        QCOMPARE(box->ListIndex(), row);   // the row now under the mouse, only selected
         QCOMPARE(fileName(main), QString());
         QCOMPARE(page(main), 3);
+        // A row not selected: its double click selects it and opens it.
+        const int other = row == 0 ? 1 : 0;
+        doubleClick(other);
+        QCOMPARE(fileName(main), rowNames(main).at(other));
+        QCOMPARE(page(main), 0);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
