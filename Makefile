@@ -1,7 +1,7 @@
 # Quillbox X — the two everyday commands are `make run` and `make test`.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
-DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
+DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run test bench clean

@@ -26,11 +26,13 @@ private:
 
 // A list with one visible column and hidden columns beyond it, a picture per row, and a
 // cell-click hook that runs before the list's own handling: answering true keeps the click
-// from the list (no selection change).
+// from the list (no selection change). A click whose hook changed the rows selects nothing:
+// the row it was on is gone.
 class Listbox : public QTreeWidget {
     Q_OBJECT
 public:
     explicit Listbox(QWidget* parent = nullptr, int columns = 2);
+    ~Listbox() override;
     std::function<bool(int row, int column, int x, int y)> CellClick;
 
     int ListIndex() const;                   // selected row, -1 for none
@@ -40,7 +42,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    quint64 rowChanges_ = 0;   // counts every change of the rows
+    bool pressed_ = false;     // a press not yet released
 };
 
 // A push button of a modal window, named and placed, that is neither a default nor a cancel

@@ -1,5 +1,6 @@
 #include "Libraries.h"
 
+#include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/Places.h"
 
@@ -11,7 +12,14 @@ QString widgetsIn(const QString& volume)
     return Files::child(Files::child(volume, QStringLiteral("Library")), QStringLiteral("Widgets"));
 }
 
-QString homeLibrary() { return Files::child(Places::home(), QStringLiteral("Library")); }
+// Without a home there is no personal library: nothing is made at the file system's root.
+QString homeLibrary()
+{
+    const QString home = Places::home();
+    if (home.isEmpty())
+        throw PlatformFailure(QStringLiteral("No home folder: HOME is empty and the user database gives none"));
+    return Files::child(home, QStringLiteral("Library"));
+}
 }
 
 bool isFolder(const QString& path) { return Files::isFolder(Files::canonical(path)); }

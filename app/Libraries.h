@@ -8,6 +8,7 @@ namespace Libraries {
 // empty (nil) when no volume has one.
 QString appleWidgets();
 // "Library/Widgets" in the user's home folder: the Personal Widget Library (may not exist yet).
+// Both personal libraries throw when there is no home folder (Places::home() empty).
 QString personalWidgets();
 // "Library/Widgets_Sandbox" in the user's home folder: the Personal Sandbox (may not exist yet).
 QString personalSandbox();

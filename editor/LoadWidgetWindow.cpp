@@ -116,10 +116,12 @@ void LoadWidgetWindow::LoadFolder(int n)
             return;
         list_->clear();
         QList<QTreeWidgetItem*> rows;
+        // Every folder is offered, a link that leads to one too (a bundle under development
+        // linked into a library); the name is shown, the path keeps its exact bytes.
         for (const QString& path : Entries::paths(folder)) {
-            if (!Files::isFolder(path))
+            if (!Files::leadsToFolder(path))
                 continue;
-            rows.append(new QTreeWidgetItem(QStringList{Files::name(path), path}));
+            rows.append(new QTreeWidgetItem(QStringList{Files::shown(Files::name(path)), path}));
         }
         list_->addTopLevelItems(rows);
     });

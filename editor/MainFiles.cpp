@@ -23,56 +23,10 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStringDecoder>
 
 namespace {
 
 const QString kRootFolder = QStringLiteral("Root Folder");
-
-// The encoding of the file whose text the editor holds: UTF-8, or bytes taken one by one as
-// Latin-1 when they are not valid UTF-8. The text widget cannot tell, so it is kept on the
-// widget as a dynamic property, beside the text it describes; the widget itself keeps the
-// file's line ends (setFileText/fileText).
-const char* const kLatin1Property = "quillboxFileLatin1";
-
-// Text read from a file: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is kept as a
-// character, so that it is written back), else each byte as one Latin-1 character.
-QString decodeText(const QByteArray& bytes, bool* latin1)
-{
-    QStringDecoder utf8(QStringConverter::Utf8,
-        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        *latin1 = false;
-        return text;
-    }
-    *latin1 = true;
-    return QString::fromLatin1(bytes);
-}
-
-QByteArray encodeText(const QString& text, bool latin1)
-{
-    if (latin1) {
-        // Characters typed beyond Latin-1 cannot be written byte for byte: the text is then
-        // written as UTF-8 rather than losing them.
-        bool fits = true;
-        for (const QChar c : text)
-            if (c.unicode() > 0xFF) {
-                fits = false;
-                break;
-            }
-        if (fits)
-            return text.toLatin1();
-    }
-    QStringEncoder utf8(QStringConverter::Utf8,
-        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return utf8.encode(text);
-}
-
-bool endsInLineEnd(const QString& text)
-{
-    return text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-}
 
 // The icons of the list, composed once per kind of entry: folders, and files by extension.
 // A symbolic link shows what it points to and has no kind of its own: its icon is not kept.
@@ -131,7 +85,10 @@ QString shownFolder(const Main* main)
 {
     if (main->Widget.isEmpty())
         throw NilObjectFailure(QStringLiteral("no widget loaded"));
-    const QString text = main->required<QComboBox>("FolderPop")->currentText();
+    // The row's tag keeps the folder's exact name; its text may show a stand-in.
+    const auto* pop = main->required<QComboBox>("FolderPop");
+    const QVariant tag = pop->currentData();
+    const QString text = tag.isValid() ? tag.toString() : pop->currentText();
     if (sameText(text, kRootFolder))
         return main->Widget;
     return Files::child(main->Widget, text);
@@ -198,7 +155,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
         }
 
         SelectedANewFile = true;
-        const QString name = box->cell(row, 0);
+        const QString name = Files::name(path);   // exact: the row may show a stand-in
         if (Files::isFolder(path)) {
             auto* pop = required<QComboBox>("FolderPop");
             int match = -1;
@@ -224,10 +181,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             // whose text the editor holds, so that a save cannot write that text over another file.
             const QByteArray bytes = Files::read(path);
             fileName->setText(name);
-            bool latin1 = false;
-            const QString text = decodeText(bytes, &latin1);
-            editor->setProperty(kLatin1Property, latin1);
-            editor->setFileText(text);
+            editor->setFileText(FileText::fromBytes(bytes));
             editor->update();
             SelectedANewFile = false;
         }
@@ -271,6 +225,11 @@ void Main::BevelButton3_Action()
         }
         if (!loaded)
             throw NilObjectFailure(QStringLiteral("no widget loaded"));
+        // Nothing is written outside the working copy through a link.
+        if (Files::reachedThroughLink(destination, Widget)) {
+            Dialogs::message(QStringLiteral("Error in createfolder"));
+            return;
+        }
         Files::createEmptyFile(Files::child(destination, name));
         reloadFilePop();
     });
@@ -282,6 +241,11 @@ void Main::BevelButton2_Action()
         if (Widget.isEmpty())
             return;
         const QString destination = shownFolder(this);
+        // Nothing is written outside the working copy through a link.
+        if (Files::reachedThroughLink(destination, Widget)) {
+            Dialogs::message(QStringLiteral("Error in addfile"));
+            return;
+        }
         if (!Files::isFolder(destination))
             return;
         FileRequest request;
@@ -289,8 +253,10 @@ void Main::BevelButton2_Action()
         request.prompt = QStringLiteral("Select the file to Add");
         request.startFolder = destination;
         const QString chosen = Dialogs::openFile(request);
+        // The content the chosen file leads to, under the chosen name: a link is followed (a
+        // copied link would lead elsewhere, or nowhere, from the working copy).
         if (!chosen.isEmpty())
-            Files::copyFile(chosen, Files::child(destination, Files::name(chosen)));
+            Files::copyContent(chosen, Files::child(destination, Files::name(chosen)));
         reloadFilePop();
     });
 }
@@ -330,16 +296,17 @@ void Main::SaveFileButton_Action()
             if (!Files::isValidName(name)) {
                 Dialogs::message(QStringLiteral("unable to save file"));
             } else {
-                auto* editor = required<SyntaxColorField>("Editfield1");
-                // One line end, in the file's own style, only where the text does not end in one.
-                QString text = editor->fileText();
-                if (!endsInLineEnd(text))
-                    text += editor->lineEnd();
-                const QByteArray bytes = encodeText(text, editor->property(kLatin1Property).toBool());
+                // The bytes read when the text is not edited; else the text in the file's own
+                // encoding and line ends, with a line end added where it does not end in one.
+                const QByteArray bytes = required<SyntaxColorField>("Editfield1")->fileText().toBytes();
                 bool written = true;
                 try {
                     // Atomic: the old file stays as it was unless the whole new content is in
                     // place; its type and creator codes are carried over.
+                    // Never through a link: a folder reached through one is refused, and a
+                    // link standing at the name is replaced by the file (Files::write).
+                    if (Files::reachedThroughLink(folder, Widget))
+                        throw PlatformFailure(QStringLiteral("\"%1\" lies beyond a link").arg(folder));
                     Files::write(Files::child(folder, name), bytes);
                 } catch (const PlatformFailure& failure) {
                     qWarning("save file: %s", failure.what());

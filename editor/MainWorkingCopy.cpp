@@ -65,6 +65,14 @@ void fillFilePop(QComboBox* filePop, const QList<Entry>& entries)
     filePop->addItems(names);
 }
 
+// The name of the folder that the pop-up's selected row stands for: its tag, which keeps the
+// exact name (the row's text shows a stand-in for bytes that are not UTF-8).
+QString folderPopName(const QComboBox* pop)
+{
+    const QVariant tag = pop->currentData();
+    return tag.isValid() ? tag.toString() : pop->currentText();
+}
+
 // The Personal Widget Library as the Personal Sandbox's parent reaches it.
 QString installedLibrary(const QString& sandbox)
 {
@@ -118,12 +126,12 @@ void Main::LoadWidgetFolders(const QString& widget)
         folderPop->addItem(kRootFolder, kRootFolder);
 
         Widget = widget;
-        required<QLabel>("WidgetNameText")->setText(Files::name(widget));
+        required<QLabel>("WidgetNameText")->setText(Files::shown(Files::name(widget)));
 
         const QList<Entry> entries = entriesOf(widget);
         for (const Entry& entry : entries)
             if (entry.folder)
-                folderPop->addItem(entry.name, entry.name);
+                folderPop->addItem(Files::shown(entry.name), entry.name);   // the tag keeps the exact name
 
         auto* filePop = required<QComboBox>("FilePop");
         fillFilePop(filePop, entries);
@@ -139,7 +147,7 @@ void Main::reloadFilePop()
     guarded(QStringLiteral("Error in reloadfilepop"), [&] {
         if (Widget.isEmpty())
             throw NilObjectFailure(QStringLiteral("No widget loaded"));
-        const QString shown = required<QComboBox>("FolderPop")->currentText();
+        const QString shown = folderPopName(required<QComboBox>("FolderPop"));
         const QString folder = sameText(shown, kRootFolder) ? Widget : Files::child(Widget, shown);
         if (folder.isEmpty())
             return;
@@ -152,7 +160,7 @@ void Main::reloadFilePop()
         rows.reserve(entries.size());
         for (const Entry& entry : entries) {
             auto* row = new QTreeWidgetItem;
-            row->setText(0, entry.name);
+            row->setText(0, Files::shown(entry.name));   // the path in column 1 keeps the exact name
             row->setText(1, entry.path);
             rows.append(row);
         }
@@ -199,8 +207,9 @@ void Main::SaveWidgetAs()
     guarded(QStringLiteral("Error in save as button"), [&] {
         if (Widget.isEmpty())
             return;
+        // The exact name as the starting text: unchanged, Save As is Save.
         const QString name = WidgetSaveAsWin::ask(nullptr, QStringLiteral("Save As"),
-            QStringLiteral("Give a New Widget Name:"), required<QLabel>("WidgetNameText")->text());
+            QStringLiteral("Give a New Widget Name:"), Files::name(Widget));
         if (name.isEmpty())
             return;
         // The name becomes a folder's name: nothing is written for one that cannot be.

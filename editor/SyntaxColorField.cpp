@@ -42,26 +42,6 @@ bool allLetters(QStringView word)
     return std::all_of(word.begin(), word.end(), [](QChar c) { return letterUnit(c.unicode()); });
 }
 
-// The first line end of a text: "\r\n", "\r" or "\n"; empty when it has none.
-QString firstLineEnd(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\n'))
-            return QStringLiteral("\n");
-        if (text.at(i) == QLatin1Char('\r'))
-            return i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? QStringLiteral("\r\n")
-                                                                               : QStringLiteral("\r");
-    }
-    return {};
-}
-
-QString withNewlines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // The key as the window's KeyDown handler gets it: the typed text, or the character the
 // platform gives the editing keys (arrows 28 to 31). Keys held with Command are commands, not
 // typing, and so are keys that give no character.
@@ -362,6 +342,25 @@ void SyntaxColorField::selectionMoved()
 void SyntaxColorField::documentContentsChange(int from, int removed, int added)
 {
     Q_UNUSED(removed);   // the document's own count, which may include its closing paragraph break
+    // The line ends first: the paragraph breaks that the change took away and put in. The text
+    // before `from` is unchanged, and every break put in lies in [from, from + added).
+    {
+        QTextDocument* doc = document();
+        const int blocks = doc->blockCount();
+        const int count = doc->characterCount();
+        // A typed key or a deletion within a line (nothing taken away, or nothing put in, and
+        // as many paragraphs as before) changes no line end.
+        const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
+        if (!ownEdits_ && !withinLines) {   // replaceRanges keeps the line ends itself
+            const int last = count - 1;
+            const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
+            const int put = added <= 0 ? 0
+                : doc->findBlock(std::clamp(from + added, 0, last)).blockNumber() - first;
+            replaceLineEnds(first, knownBlocks_ - blocks + put, put);
+        }
+        knownBlocks_ = blocks;
+        knownChars_ = count;
+    }
     if (inContentsChange_)
         return;
     QScopedValueRollback<bool> inside(inContentsChange_, true);
@@ -741,8 +740,12 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
             const int end = std::clamp(edit.start + edit.length, start, len);
             cursor.setPosition(start);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
+            const int firstBlock = document()->findBlock(start).blockNumber();
+            const int removedBreaks = document()->findBlock(end).blockNumber() - firstBlock;
             cursor.insertText(edit.text);
             const int added = int(edit.text.size());
+            replaceLineEnds(firstBlock, removedBreaks,
+                document()->findBlock(std::min(start + added, textLen())).blockNumber() - firstBlock);
             colours_->replace(start, end - start, added);
             shiftDirty(start, end - start, added);
             addDirty(start, start + added + 1);
@@ -755,6 +758,8 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
         widgetCursor.setPosition(caret);
         setTextCursor(widgetCursor);
     }
+    knownBlocks_ = document()->blockCount();
+    knownChars_ = document()->characterCount();
     if (colours_->size() != document()->characterCount()) {
         colours_->reset(document()->characterCount());
         addDirty(0, document()->characterCount());
@@ -770,18 +775,21 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
 
 // --- text of a file ---
 
-void SyntaxColorField::setFileText(const QString& text)
+void SyntaxColorField::setFileText(const FileText& file)
 {
-    fileRaw_ = text;
-    lineEnd_ = firstLineEnd(text);
-    fileNormal_ = withNewlines(text);
-    setPlainText(fileNormal_);
+    setPlainText(file.lines());
+    file_ = file;
+    lineEnds_ = file.lineEnds();
+    knownBlocks_ = document()->blockCount();
+    knownChars_ = document()->characterCount();
+    if (lineEnds_.size() != knownBlocks_ - 1)   // never, as long as widgets break lines alike
+        replaceLineEnds(0, int(lineEnds_.size()), knownBlocks_ - 1);
     fileRevision_ = document()->revision();
 }
 
-QString SyntaxColorField::lineEnd() const
+void SyntaxColorField::setFileText(const QString& text)
 {
-    return lineEnd_.isEmpty() ? QStringLiteral("\n") : lineEnd_;
+    setFileText(FileText::fromText(text));
 }
 
 QString SyntaxColorField::Text() const
@@ -791,15 +799,24 @@ QString SyntaxColorField::Text() const
     return text;
 }
 
-QString SyntaxColorField::fileText() const
+FileText SyntaxColorField::fileText() const
 {
     if (fileRevision_ >= 0 && document()->revision() == fileRevision_)
-        return fileRaw_;
-    QString text = Text();
-    if (text == fileNormal_ && fileRevision_ >= 0)
-        return fileRaw_;   // edited and changed back
-    const QString end = lineEnd();
-    if (end != QStringLiteral("\n"))
-        text.replace(QLatin1Char('\n'), end);
-    return text;
+        return file_;
+    return file_.edited(Text(), lineEnds_);
+}
+
+// The paragraph breaks first .. first + removed - 1 gave way to `added` new ones, which take the
+// file's own line end. A change that does not fit the ends kept gives every break that end.
+void SyntaxColorField::replaceLineEnds(int first, int removed, int added)
+{
+    const FileText::LineEnd typed = file_.typedLineEnd();
+    if (first < 0 || removed < 0 || added < 0 || first + removed > lineEnds_.size()) {
+        lineEnds_ = FileText::LineEnds(std::max(document()->blockCount() - 1, 0), typed);
+        return;
+    }
+    if (removed == 0 && added == 0)
+        return;
+    lineEnds_.remove(first, removed);
+    lineEnds_.insert(first, added, typed);
 }

@@ -14,6 +14,8 @@
 //
 // The field is a plain text editor underneath: its layout keeps the cost of an edit independent
 // of the length of the text, where a rich text editor lays out every paragraph after the edit.
+#include "FileText.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -76,12 +78,12 @@ public:
     // consumes the key. Without one, every key goes to the field.
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
 
-    // The text of a file, with the file's own line ends ("\n", "\r" or "\r\n"). The field shows
-    // one paragraph per line; fileText() gives the text back with the line end the file used
-    // first, and gives back exactly what was set while the text is unchanged.
-    void setFileText(const QString& text);
-    QString fileText() const;
-    QString lineEnd() const;   // the file's first line end; "\n" when it had none
+    // The text of a file. The field shows one paragraph per line and keeps each line's own end
+    // beside them (text widgets give every line end back as one paragraph break); a line end
+    // typed or pasted takes the file's own (FileText::typedLineEnd).
+    void setFileText(const FileText& file);
+    void setFileText(const QString& text);   // a text of the program's own (FileText::fromText)
+    FileText fileText() const;               // the file as the field holds it now
 
     // The field's text with one character per position: every paragraph break is "\n", other
     // characters are kept as they are (non-breaking spaces included).
@@ -127,6 +129,7 @@ private:
     bool pushBlock(QTextBlock& block);
     void endBatch();
     bool raiseKeyDown(const QString& key);
+    void replaceLineEnds(int first, int removed, int added);
 
     QStringList keyword_{QString()};
     QColor keywordColor_;
@@ -153,8 +156,9 @@ private:
 
     std::function<bool(const QString&)> keyDownHandler_;
 
-    QString fileRaw_;          // the text as setFileText got it
-    QString fileNormal_;       // the same with one "\n" per line end
-    QString lineEnd_;
+    FileText file_;                  // the file as setFileText got it
+    FileText::LineEnds lineEnds_;    // the end of each paragraph but the last
+    int knownBlocks_ = 1;            // the paragraphs at the last text change
+    int knownChars_ = 1;             // the document's characters then
     int fileRevision_ = -1;
 };

@@ -1,9 +1,9 @@
 #include "platform/Entries.h"
 
 #include "platform/Failure.h"
+#include "platform/Files.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <dirent.h>
@@ -21,14 +21,14 @@ struct Key {
 QStringList rawNames(const QString& folder)
 {
     QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(Files::toBytes(folder).constData());
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        names.append(QFile::decodeName(name));
+        names.append(Files::fromBytes(QByteArray(name)));   // exact: every byte kept
     }
     ::closedir(dir);
     return names;
@@ -48,7 +48,7 @@ QStringList sortedNames(const QString& folder)
         const int c = a.folded.compare(b.folded);
         if (c != 0)
             return c < 0;
-        return QFile::encodeName(names[a.index]) < QFile::encodeName(names[b.index]);
+        return Files::toBytes(names[a.index]) < Files::toBytes(names[b.index]);
     });
     QStringList result;
     result.reserve(names.size());

@@ -5,24 +5,26 @@
 #include "platform/TypeCreator.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Every call here reaches the system with the exact bytes of its names (Files::toBytes), never
+// through QFile, QDir, QFileInfo or QSaveFile, which decode names lossily and write through links.
 namespace {
 
 QByteArray native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return Files::toBytes(path);
 }
 
 QString systemText(int error)
@@ -35,9 +37,19 @@ QString systemText(int error)
     throw PlatformFailure(QStringLiteral("%1 \"%2\": %3").arg(what, path, systemText(error)), error);
 }
 
+[[noreturn]] void refuse(const QString& what, int error)
+{
+    throw PlatformFailure(what, error);
+}
+
 bool linkStat(const QString& path, struct stat& st)
 {
     return !path.isEmpty() && ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool followStat(const QString& path, struct stat& st)
+{
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
 }
 
 QString absolute(const QString& path)
@@ -45,108 +57,462 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-// A fresh name beside target for a file that then replaces it in one rename.
-QString temporaryNameBeside(const QString& target)
-{
-    const QString folder = Files::parent(absolute(target));
-    const QString base = Files::name(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = Files::child(
-            folder, QStringLiteral(".%1.qb-%2").arg(base).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        struct stat st;
-        if (!linkStat(candidate, st))
-            return candidate;
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
     }
-    throw PlatformFailure(QStringLiteral("Could not find a free temporary name beside \"%1\"").arg(target), EEXIST);
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// One entry of a folder: the open folder, the entry's name as bytes, and its path for texts.
+struct At {
+    int folder;
+    QByteArray name;
+    QString path;
+};
+
+// A fresh name beside an entry for a file or link that is finished before it takes the entry's
+// place.
+QByteArray temporaryName(const QByteArray& name)
+{
+    static std::atomic<unsigned> counter{0};
+    return ".qb-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(counter++) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate(), 16) + '-' + name.left(100);
 }
 
-void removeQuietly(const QString& path)
+// Opens the folder that holds path (following links on the way: the caller decides whether
+// the way may pass through one).
+int openParent(const QString& path)
 {
-    ::unlink(native(path).constData());
+    const QString folder = Files::parent(absolute(path));
+    return ::open(native(folder.isEmpty() ? QStringLiteral("/") : folder).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-void replaceWith(const QString& temporary, const QString& target)
+QByteArray lastName(const QString& path)
 {
-    if (::rename(native(temporary).constData(), native(target).constData()) != 0) {
+    return native(Files::name(path));
+}
+
+void writeAll(int fd, const char* data, size_t size, const QString& path)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Could not write"), path, errno);
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// The bytes of in to out: copy_file_range where the kernel offers it, read and write otherwise.
+void copyBytes(int in, int out, const QString& sourcePath, const QString& targetPath)
+{
+    bool ranged = true;
+    for (;;) {
+        if (ranged) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return;
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM
+                || errno == ETXTBSY) {
+                // Both offsets have moved only by what was copied; the plain loop goes on from there.
+                ranged = false;
+                continue;
+            }
+            if (errno == EFBIG || errno == ENOSPC || errno == EDQUOT)
+                fail(QStringLiteral("Could not write"), targetPath, errno);
+            fail(QStringLiteral("Could not copy"), sourcePath, errno);
+        }
+        char buffer[64 * 1024];
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Could not read"), sourcePath, errno);
+        }
+        writeAll(out, buffer, size_t(n), targetPath);
+    }
+}
+
+// Puts the finished temporary entry in the place of name. The two are swapped and the old entry,
+// now under the temporary name, is removed: the name holds a whole file at every moment (a link
+// standing there is replaced, never written through).
+void putInPlace(int folder, const QByteArray& temporary, const QByteArray& name, const QString& targetPath)
+{
+    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, temporary.constData(), 0) != 0)
+            fail(QStringLiteral("Could not remove the old copy of"), targetPath, errno);
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        fail(QStringLiteral("Could not replace"), targetPath, errno);
+    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        fail(QStringLiteral("Could not replace"), targetPath, errno);
+}
+
+// What a copy finds standing where it goes.
+enum class Present { Nothing, SameEntry, Other };
+
+Present presentAt(const At& to, const struct stat& source)
+{
+    struct stat present;
+    if (::fstatat(to.folder, to.name.constData(), &present, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return Present::Nothing;
+        fail(QStringLiteral("Could not read"), to.path, errno);
+    }
+    if (present.st_dev == source.st_dev && present.st_ino == source.st_ino)
+        return Present::SameEntry;
+    if (S_ISDIR(present.st_mode))
+        refuse(QStringLiteral("Could not copy to \"%1\": a folder stands there").arg(to.path), EISDIR);
+    return Present::Other;
+}
+
+// The one rule for what a copied file keeps: its mode, its type/creator codes and its times.
+void keepAttributes(int in, int out, const struct stat& source, const QString& targetPath)
+{
+    if (::fchmod(out, source.st_mode & 07777) != 0)
+        fail(QStringLiteral("Could not set the mode of"), targetPath, errno);
+    TypeCreator::copyBetweenDescriptors(in, out);
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (::futimens(out, times) != 0)
+        fail(QStringLiteral("Could not set the times of"), targetPath, errno);
+}
+
+// Writes the open source file into a new file name of folder. Answers false, writing nothing,
+// when something of that name is there already.
+bool writeCopy(int in, const struct stat& source, int folder, const QByteArray& name, const QString& sourcePath,
+               const QString& targetPath)
+{
+    Fd out(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.valid()) {
+        if (errno == EEXIST)
+            return false;
+        fail(QStringLiteral("Could not create"), targetPath, errno);
+    }
+    try {
+        copyBytes(in, out.get(), sourcePath, targetPath);
+        keepAttributes(in, out.get(), source, targetPath);
+        if (::close(out.release()) != 0)
+            fail(QStringLiteral("Could not close"), targetPath, errno);
+    } catch (...) {
+        ::unlinkat(folder, name.constData(), 0);   // a half copy never passes for the file
+        throw;
+    }
+    return true;
+}
+
+// Copies a regular file (a link at from is followed only when follow is set) to to, replacing a
+// file or link there. Answers false when to is the very file already.
+bool copyRegular(const At& from, const At& to, bool follow)
+{
+    Fd in(::openat(from.folder, from.name.constData(),
+                   O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW)));
+    if (!in.valid())
+        fail(QStringLiteral("Could not open"), from.path, errno);
+    struct stat source;
+    if (::fstat(in.get(), &source) != 0)
+        fail(QStringLiteral("Could not read"), from.path, errno);
+    if (S_ISDIR(source.st_mode))
+        refuse(QStringLiteral("Could not copy \"%1\": it is a folder").arg(from.path), EISDIR);
+    if (!S_ISREG(source.st_mode))
+        refuse(QStringLiteral("Could not copy \"%1\": not a file").arg(from.path), EINVAL);
+
+    // Straight to its name when nothing stands there.
+    if (writeCopy(in.get(), source, to.folder, to.name, from.path, to.path))
+        return true;
+    if (presentAt(to, source) == Present::SameEntry)
+        return false;
+    // The new file is written beside the old one and then takes its place, so that a failure
+    // leaves the old file whole.
+    const QByteArray temporary = temporaryName(to.name);
+    if (!writeCopy(in.get(), source, to.folder, temporary, from.path, to.path))
+        fail(QStringLiteral("Could not create a temporary file beside"), to.path, EEXIST);
+    try {
+        putInPlace(to.folder, temporary, to.name, to.path);
+    } catch (...) {
+        ::unlinkat(to.folder, temporary.constData(), 0);
+        throw;
+    }
+    return true;
+}
+
+QByteArray linkTargetOf(const At& from, const struct stat& st)
+{
+    QByteArray target(st.st_size > 0 ? qsizetype(st.st_size) + 1 : 256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlinkat(from.folder, from.name.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            fail(QStringLiteral("Could not read the link"), from.path, errno);
+        if (n < target.size()) {
+            target.truncate(n);
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// Copies the link itself, with the same target text and times; a same-named file or link is
+// replaced. Answers false when to is the very link already.
+bool copyLink(const At& from, const At& to, const struct stat& st)
+{
+    const QByteArray target = linkTargetOf(from, st);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::symlinkat(target.constData(), to.folder, to.name.constData()) == 0) {
+        ::utimensat(to.folder, to.name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return true;
+    }
+    if (errno != EEXIST)
+        fail(QStringLiteral("Could not make the link"), to.path, errno);
+    if (presentAt(to, st) == Present::SameEntry)
+        return false;
+    const QByteArray temporary = temporaryName(to.name);
+    if (::symlinkat(target.constData(), to.folder, temporary.constData()) != 0)
+        fail(QStringLiteral("Could not make the link"), to.path, errno);
+    ::utimensat(to.folder, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (::renameat(to.folder, temporary.constData(), to.folder, to.name.constData()) != 0) {
         const int error = errno;
-        removeQuietly(temporary);
-        fail(QStringLiteral("Could not replace"), target, error);
+        ::unlinkat(to.folder, temporary.constData(), 0);
+        fail(QStringLiteral("Could not replace"), to.path, error);
     }
+    return true;
 }
 
-void copyLink(const QString& source, const QString& target)
+// Makes the folder name in parent (or takes the real folder already there) and opens it,
+// never through a link.
+int makeFolderAt(int parent, const QByteArray& name, const QString& path)
 {
-    QByteArray linkTarget(4096, '\0');
-    const ssize_t length = ::readlink(native(source).constData(), linkTarget.data(), size_t(linkTarget.size()));
-    if (length < 0)
-        fail(QStringLiteral("Could not read the link"), source, errno);
-    linkTarget.truncate(int(length));
-    const QString temporary = temporaryNameBeside(target);
-    if (::symlink(linkTarget.constData(), native(temporary).constData()) != 0)
-        fail(QStringLiteral("Could not make the link"), temporary, errno);
-    replaceWith(temporary, target);
+    if (::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST)
+        fail(QStringLiteral("Could not create the folder"), path, errno);
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOTDIR || errno == ELOOP)
+            refuse(QStringLiteral("Could not copy into \"%1\": it is not a folder").arg(path), ENOTDIR);
+        fail(QStringLiteral("Could not open the folder"), path, errno);
+    }
+    return fd;
 }
 
-void copyRegularFile(const QString& source, const QString& target, const struct stat& sourceStat)
+struct Level {
+    int fd;         // the open folder
+    QString path;   // its path, for the entry list and the failure texts
+};
+
+using LevelFailed = std::function<void(const PlatformFailure&)>;
+
+void copyLevel(const Level& from, const Level& to, const LevelFailed& levelFailed);
+
+// One sub-folder: its failure ends only this folder's copy and goes to levelFailed; the level
+// above goes on with its next entry.
+void copySubFolder(const At& from, const At& to, const LevelFailed& levelFailed)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw PlatformFailure(QStringLiteral("Could not open \"%1\": %2").arg(source, in.errorString()), ENOENT);
-
-    const QString temporary = temporaryNameBeside(target);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw PlatformFailure(QStringLiteral("Could not write in the folder of \"%1\": %2").arg(target, out.errorString()), EACCES);
-
-    bool ok = true;
-    QString problem;
-    QByteArray chunk;
-    while (ok && !in.atEnd()) {
-        chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            ok = false;
-            problem = in.errorString();
-        } else if (out.write(chunk) != chunk.size()) {
-            ok = false;
-            problem = out.errorString();
+    try {
+        Fd source(::openat(from.folder, from.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!source.valid()) {
+            if (errno == ENOENT)
+                return;   // gone since the listing: nothing to copy
+            fail(QStringLiteral("Could not open the folder"), from.path, errno);
         }
+        Fd target(makeFolderAt(to.folder, to.name, to.path));
+        copyLevel(Level{source.get(), from.path}, Level{target.get(), to.path}, levelFailed);
+    } catch (const PlatformFailure& failure) {
+        if (levelFailed)
+            levelFailed(failure);
+    } catch (const std::exception& failure) {
+        if (levelFailed)
+            levelFailed(PlatformFailure(QString::fromLocal8Bit(failure.what())));
     }
-    if (ok && in.error() != QFileDevice::NoError) {
-        ok = false;
-        problem = in.errorString();
-    }
-    if (ok && !out.flush()) {
-        ok = false;
-        problem = out.errorString();
-    }
-    if (ok) {
-        ::fchmod(out.handle(), sourceStat.st_mode & 07777);
-        try {
-            TypeCreator::copyToDescriptor(source, out.handle());
-        } catch (const PlatformFailure& failure) {
-            ok = false;
-            problem = failure.text();
-        }
-    }
-    if (ok) {
-        const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-        ::futimens(out.handle(), times);
-    }
-    out.close();
-    if (ok && out.error() != QFileDevice::NoError) {
-        ok = false;
-        problem = out.errorString();
-    }
-    if (!ok) {
-        removeQuietly(temporary);
-        throw PlatformFailure(QStringLiteral("Could not copy \"%1\" to \"%2\": %3").arg(source, target, problem), EIO);
-    }
-    replaceWith(temporary, target);
 }
+
+// The entries of one folder in the one entry order, each sub-folder complete before the next
+// entry. The folder is listed once, so what the copy adds never comes back into the walk.
+void copyLevel(const Level& from, const Level& to, const LevelFailed& levelFailed)
+{
+    const QStringList entries = Entries::names(from.path);
+    for (const QString& entry : entries) {
+        const QByteArray name = native(entry);
+        const At source{from.fd, name, Files::child(from.path, entry)};
+        const At target{to.fd, name, Files::child(to.path, entry)};
+        struct stat st;
+        if (::fstatat(from.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;   // gone since the listing
+            fail(QStringLiteral("Could not read"), source.path, errno);
+        }
+        if (S_ISDIR(st.st_mode))
+            copySubFolder(source, target, levelFailed);
+        else if (S_ISLNK(st.st_mode))
+            copyLink(source, target, st);
+        else if (S_ISREG(st.st_mode))
+            copyRegular(source, target, false);
+        else
+            refuse(QStringLiteral("Could not copy \"%1\": not a file or folder").arg(source.path), EINVAL);
+    }
+}
+
+bool sameOrInside(const QString& path, const QString& folder)
+{
+    if (path == folder)
+        return true;
+    return path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+// UTF-8 that turns back into the same bytes: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF. Answers the length of the sequence at i, or 0 when the byte there is not its start.
+int validSequence(const unsigned char* s, qsizetype i, qsizetype size, char32_t* code)
+{
+    const unsigned char b = s[i];
+    int length;
+    char32_t c;
+    if (b < 0x80) {
+        *code = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = s[i + k];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && c < 0x10000) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return length;
+}
+
+constexpr char16_t kEscapeBase = 0xDC00;   // a byte b that is not UTF-8 travels as U+DC00 + b (b >= 0x80)
 
 } // namespace
 
 namespace Files {
+
+QString fromBytes(const QByteArray& bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size && s[i] < 0x80)
+        ++i;
+    if (i == size)
+        return QString::fromLatin1(bytes);
+    QString text;
+    text.reserve(size);
+    text += QLatin1String(bytes.constData(), i);
+    while (i < size) {
+        char32_t code = 0;
+        const int length = validSequence(s, i, size, &code);
+        if (length == 0) {
+            text += QChar(char16_t(kEscapeBase + s[i]));
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            const char32_t pair[1] = {code};
+            text += QString::fromUcs4(pair, 1);
+        } else {
+            text += QChar(char16_t(code));
+        }
+        i += length;
+    }
+    return text;
+}
+
+QByteArray toBytes(const QString& text)
+{
+    const qsizetype size = text.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype i = 0;
+    while (i < size && u[i] < 0x80)
+        ++i;
+    if (i == size)
+        return text.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(size * 3);
+    for (qsizetype k = 0; k < i; ++k)
+        bytes += char(u[k]);
+    for (; i < size; ++i) {
+        char32_t c = u[i];
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            bytes += char(c - kEscapeBase);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;   // a lone surrogate no name can hold
+        }
+        if (c < 0x80) {
+            bytes += char(c);
+        } else if (c < 0x800) {
+            bytes += char(0xC0 | (c >> 6));
+            bytes += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += char(0xE0 | (c >> 12));
+            bytes += char(0x80 | ((c >> 6) & 0x3F));
+            bytes += char(0x80 | (c & 0x3F));
+        } else {
+            bytes += char(0xF0 | (c >> 18));
+            bytes += char(0x80 | ((c >> 12) & 0x3F));
+            bytes += char(0x80 | ((c >> 6) & 0x3F));
+            bytes += char(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+QString shown(const QString& name)
+{
+    QString text = name;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool paired = i > 0 && text.at(i - 1).isHighSurrogate();
+        if (c >= 0xDC80 && c <= 0xDCFF && !paired)
+            text[i] = QChar(0xFFFD);
+    }
+    return text;
+}
 
 bool exists(const QString& path)
 {
@@ -164,6 +530,29 @@ bool isSymLink(const QString& path)
 {
     struct stat st;
     return linkStat(path, st) && S_ISLNK(st.st_mode);
+}
+
+bool leadsToFolder(const QString& path)
+{
+    struct stat st;
+    return followStat(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool leadsToFile(const QString& path)
+{
+    struct stat st;
+    return followStat(path, st) && S_ISREG(st.st_mode);
+}
+
+bool reachedThroughLink(const QString& path, const QString& root)
+{
+    if (path.isEmpty() || root.isEmpty())
+        return false;
+    const QString top = absolute(root);
+    for (QString step = absolute(path); !step.isEmpty() && step != top && sameOrInside(step, top); step = parent(step))
+        if (isSymLink(step))
+            return true;
+    return false;
 }
 
 QString name(const QString& path)
@@ -190,20 +579,32 @@ QString child(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
+namespace {
+QString resolved(const QString& path)
+{
+    char* real = ::realpath(native(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString text = fromBytes(QByteArray(real));
+    std::free(real);
+    return text;
+}
+}
+
 QString canonical(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    const QString whole = QFileInfo(path).canonicalFilePath();
+    const QString whole = resolved(path);
     if (!whole.isEmpty())
         return whole;
     // Missing (or a dangling link): the nearest existing folder above, resolved, plus the rest.
     QString rest;
     QString above = absolute(path);
     while (!above.isEmpty() && above != QLatin1String("/")) {
-        const QString resolved = QFileInfo(above).canonicalFilePath();
-        if (!resolved.isEmpty())
-            return rest.isEmpty() ? resolved : child(resolved, rest);
+        const QString folder = resolved(above);
+        if (!folder.isEmpty())
+            return rest.isEmpty() ? folder : child(folder, rest);
         const QString last = name(above);
         rest = rest.isEmpty() ? last : last + QLatin1Char('/') + rest;
         above = parent(above);
@@ -237,68 +638,104 @@ QDateTime modified(const QString& path)
     if (!linkStat(path, st))
         return {};
     struct stat target;
-    if (S_ISLNK(st.st_mode) && ::stat(native(path).constData(), &target) == 0)
+    if (S_ISLNK(st.st_mode) && followStat(path, target))
         st = target;
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
+namespace {
+QByteArray readUpTo(const QString& path, qint64 limit)
+{
+    Fd in(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!in.valid()) {
+        const int error = errno;
+        fail(QStringLiteral("Could not open"), path, error);
+    }
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0)
+        fail(QStringLiteral("Could not read"), path, errno);
+    if (S_ISDIR(st.st_mode))
+        refuse(QStringLiteral("Could not read \"%1\": it is a folder").arg(path), EISDIR);
+    QByteArray bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(qsizetype(qMin<qint64>(st.st_size, limit)));
+    char buffer[64 * 1024];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(in.get(), buffer, size_t(qMin<qint64>(qint64(sizeof buffer), limit - bytes.size())));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Could not read"), path, errno);
+        }
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+}
+
 QByteArray read(const QString& path)
 {
-    if (isFolder(path))
-        throw PlatformFailure(QStringLiteral("Could not read \"%1\": it is a folder").arg(path), EISDIR);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformFailure(QStringLiteral("Could not open \"%1\": %2").arg(path, file.errorString()),
-                              exists(path) ? EACCES : ENOENT);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformFailure(QStringLiteral("Could not read \"%1\": %2").arg(path, file.errorString()), EIO);
-    return bytes;
+    return readUpTo(path, std::numeric_limits<qsizetype>::max());
+}
+
+QByteArray readStart(const QString& path, qint64 size)
+{
+    return readUpTo(path, qMax<qint64>(size, 0));
 }
 
 void write(const QString& path, const QByteArray& bytes)
 {
     if (isFolder(path))
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": it is a folder").arg(path), EISDIR);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()), EACCES);
-    if (file.write(bytes) != bytes.size()) {
-        const QString problem = file.errorString();
-        file.cancelWriting();
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, problem), EIO);
-    }
-    // QSaveFile renames a new file over the old one: the codes go onto the new file first.
-    if (exists(path)) {
-        try {
-            TypeCreator::copyToDescriptor(isSymLink(path) ? canonical(path) : path, int(file.handle()));
-        } catch (...) {
-            file.cancelWriting();
-            throw;
+        refuse(QStringLiteral("Could not write \"%1\": it is a folder").arg(path), EISDIR);
+    Fd folder(openParent(path));
+    if (!folder.valid())
+        fail(QStringLiteral("Could not write"), path, errno);
+    const QByteArray name = lastName(path);
+
+    // What the new file keeps of the one it replaces (or of the file a link there leads to).
+    struct stat old;
+    const bool replacing = ::fstatat(folder.get(), name.constData(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    Fd previous;
+    if (replacing)
+        previous.reset(::openat(folder.get(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+
+    const QByteArray temporary = temporaryName(name);
+    Fd out(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid())
+        fail(QStringLiteral("Could not write in the folder of"), path, errno);
+    try {
+        writeAll(out.get(), bytes.constData(), size_t(bytes.size()), path);
+        if (replacing) {
+            if (::fchmod(out.get(), old.st_mode & 07777) != 0)
+                fail(QStringLiteral("Could not set the mode of"), path, errno);
+            if (previous.valid())
+                TypeCreator::copyBetweenDescriptors(previous.get(), out.get());
         }
+        if (::fdatasync(out.get()) != 0)
+            fail(QStringLiteral("Could not write"), path, errno);
+        if (::close(out.release()) != 0)
+            fail(QStringLiteral("Could not write"), path, errno);
+        if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
+            fail(QStringLiteral("Could not replace"), path, errno);
+    } catch (...) {
+        ::unlinkat(folder.get(), temporary.constData(), 0);
+        throw;
     }
-    // A short write of buffered bytes shows only here: commit() would not report it.
-    if (!file.flush()) {
-        const QString problem = file.errorString();
-        file.cancelWriting();
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, problem), EIO);
-    }
-    if (!file.commit())
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()), EIO);
 }
 
 void createEmptyFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (exists(path))
-            throw PlatformFailure(QStringLiteral("Could not create \"%1\": it already exists").arg(path), EEXIST);
-        throw PlatformFailure(QStringLiteral("Could not create \"%1\": %2").arg(path, file.errorString()), EACCES);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            refuse(QStringLiteral("Could not create \"%1\": it already exists").arg(path), EEXIST);
+        fail(QStringLiteral("Could not create"), path, errno);
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformFailure(QStringLiteral("Could not create \"%1\": %2").arg(path, file.errorString()), EIO);
+    if (::close(fd) != 0)
+        fail(QStringLiteral("Could not create"), path, errno);
 }
 
 void createFolder(const QString& path)
@@ -322,38 +759,76 @@ void createFolders(const QString& path)
     if (exists(path))
         throw PlatformFailure(QStringLiteral("Could not create the folder \"%1\": a file of that name exists").arg(path), EEXIST);
     const QString above = parent(path);
-    if (!above.isEmpty() && !isFolder(above)) {
-        struct stat st;
-        if (::stat(native(above).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            createFolders(above);
-    }
+    if (!above.isEmpty() && !leadsToFolder(above))
+        createFolders(above);
     createFolder(path);
+}
+
+namespace {
+// The single-file copy of copyFile and copyContent: the same code as the folder copy's.
+void copyOne(const QString& source, const QString& target, bool follow)
+{
+    struct stat sourceStat;
+    errno = 0;
+    if (!(follow ? followStat(source, sourceStat) : linkStat(source, sourceStat))) {
+        const int error = errno;
+        fail(QStringLiteral("Could not copy"), source, error != 0 ? error : ENOENT);
+    }
+    if (S_ISDIR(sourceStat.st_mode))
+        refuse(QStringLiteral("Could not copy \"%1\": it is a folder").arg(source), EISDIR);
+    struct stat targetStat;
+    if (linkStat(target, targetStat)) {
+        if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
+            refuse(QStringLiteral("Could not copy \"%1\" onto itself").arg(source), EINVAL);
+        if (S_ISDIR(targetStat.st_mode))
+            refuse(QStringLiteral("Could not copy \"%1\": \"%2\" is a folder").arg(source, target), EISDIR);
+    }
+    Fd from(openParent(source));
+    if (!from.valid())
+        fail(QStringLiteral("Could not copy"), source, errno);
+    Fd to(openParent(target));
+    if (!to.valid())
+        fail(QStringLiteral("Could not copy into the folder of"), target, errno);
+    const At in{from.get(), lastName(source), source};
+    const At out{to.get(), lastName(target), target};
+    bool copied = false;
+    if (S_ISLNK(sourceStat.st_mode))
+        copied = copyLink(in, out, sourceStat);
+    else if (S_ISREG(sourceStat.st_mode))
+        copied = copyRegular(in, out, follow);
+    else
+        refuse(QStringLiteral("Could not copy \"%1\": not a file").arg(source), EINVAL);
+    if (!copied)
+        refuse(QStringLiteral("Could not copy \"%1\" onto itself").arg(source), EINVAL);
+}
 }
 
 void copyFile(const QString& source, const QString& target)
 {
-    struct stat sourceStat;
-    if (!linkStat(source, sourceStat))
-        fail(QStringLiteral("Could not copy"), source, ENOENT);
-    if (S_ISDIR(sourceStat.st_mode))
-        throw PlatformFailure(QStringLiteral("Could not copy \"%1\": it is a folder").arg(source), EISDIR);
-    struct stat targetStat;
-    if (linkStat(target, targetStat)) {
-        if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
-            throw PlatformFailure(QStringLiteral("Could not copy \"%1\" onto itself").arg(source), EINVAL);
-        if (S_ISDIR(targetStat.st_mode))
-            throw PlatformFailure(QStringLiteral("Could not copy \"%1\": \"%2\" is a folder").arg(source, target), EISDIR);
-    }
-    const QString folder = parent(absolute(target));
-    if (!isFolder(folder) && !QFileInfo(folder).isDir())
-        fail(QStringLiteral("Could not copy into"), folder, ENOENT);
+    copyOne(source, target, false);
+}
 
-    if (S_ISLNK(sourceStat.st_mode))
-        copyLink(source, target);
-    else if (S_ISREG(sourceStat.st_mode))
-        copyRegularFile(source, target, sourceStat);
-    else
-        throw PlatformFailure(QStringLiteral("Could not copy \"%1\": not a file").arg(source), EINVAL);
+void copyContent(const QString& source, const QString& target)
+{
+    copyOne(source, target, true);
+}
+
+void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)
+{
+    // The roots are resolved once (a bundle that is a link to a folder is copied as the folder it
+    // leads to); every level below is reached without following a link.
+    const QString from = canonical(QDir::cleanPath(source));
+    const QString to = canonical(QDir::cleanPath(destination));
+    if (sameOrInside(to, from))
+        refuse(QStringLiteral("Could not copy the folder \"%1\" into itself").arg(from), EINVAL);
+    Fd sourceFd(::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!sourceFd.valid()) {
+        if (errno == ENOENT)
+            return;   // gone: nothing to copy
+        fail(QStringLiteral("Could not open the folder"), from, errno);
+    }
+    Fd targetFd(makeFolderAt(AT_FDCWD, native(to), to));
+    copyLevel(Level{sourceFd.get(), from}, Level{targetFd.get(), to}, levelFailed);
 }
 
 void copyItem(const QString& source, const QString& target)
@@ -376,7 +851,6 @@ void copyItem(const QString& source, const QString& target)
     for (const QString& entry : names)
         copyItem(child(source, entry), child(target, entry));
 }
-
 void rename(const QString& path, const QString& newPath)
 {
     if (!exists(path))

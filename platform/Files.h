@@ -7,10 +7,28 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
+class PlatformFailure;
+
 namespace Files {
+// File names are bytes. A name (or path) read from the system becomes text without loss: valid
+// UTF-8 is read as such, and every other byte travels as the lone surrogate U+DC80 + byte, which
+// toBytes turns back into the same byte. Every call below works on toBytes of its paths.
+QString fromBytes(const QByteArray& bytes);
+QByteArray toBytes(const QString& text);
+// A name as shown to the user: each byte that is not valid UTF-8 as a visible stand-in (U+FFFD).
+// For display only: the file is still reached under its own name.
+QString shown(const QString& name);
+
 bool exists(const QString& path);          // also true for a dangling symbolic link
 bool isFolder(const QString& path);        // a real folder, not a link to one
 bool isSymLink(const QString& path);
+bool leadsToFolder(const QString& path);   // a folder, or a symbolic link that leads to one
+bool leadsToFile(const QString& path);     // a regular file, or a symbolic link that leads to one
+// True when an entry below root on the way to path (path itself included) is a symbolic link:
+// what is written there would land wherever the link leads.
+bool reachedThroughLink(const QString& path, const QString& root);
 QString name(const QString& path);
 QString parent(const QString& path);       // "" for "/"
 QString child(const QString& folder, const QString& name);
@@ -19,12 +37,27 @@ bool samePlace(const QString& a, const QString& b);
 bool isInside(const QString& path, const QString& folder);   // strictly below folder (canonical)
 QDateTime modified(const QString& path);   // local time; invalid when the entry is missing
 
-QByteArray read(const QString& path);
-void write(const QString& path, const QByteArray& bytes);     // QSaveFile; type/creator carried over
+QByteArray read(const QString& path);                         // a link is read through
+QByteArray readStart(const QString& path, qint64 size);       // at most the first size bytes
+// Atomic (a new file renamed over the old one); mode and type/creator carried over. A symbolic
+// link standing at path is replaced by the file, never written through.
+void write(const QString& path, const QByteArray& bytes);
 void createEmptyFile(const QString& path);                    // fails when it exists (never empties a file)
 void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made
 void createFolders(const QString& path);                      // with parents; fine when it exists
-void copyFile(const QString& source, const QString& target);  // replaces target; never onto itself; links copied as links
+// Replaces target; never onto itself; links copied as links. Mode, times and type/creator codes
+// go with the file; the one rule for every copy, the folder copy's too.
+void copyFile(const QString& source, const QString& target);
+// What source leads to (a link is followed), copied as copyFile does; a dangling link fails.
+void copyContent(const QString& source, const QString& target);
+// The merge copy: every entry of source into destination (created when missing), recursively,
+// in the one entry order; what destination holds beyond source stays, same-named files and
+// links are replaced (never written through), a folder's contents are copied before its next
+// sibling. A destination that is source or lies inside it is refused. A failure in a sub-folder
+// ends that folder's copy only: it goes to levelFailed and the walk goes on; a failure at the
+// top throws.
+void copyFolder(const QString& source, const QString& destination,
+                const std::function<void(const PlatformFailure&)>& levelFailed);
 // A file, link or whole folder copied to target, which must not exist; never into itself.
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists

@@ -5,7 +5,6 @@
 #include "platform/Files.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace {
@@ -24,7 +23,10 @@ void open(const QString& kind, const QString& path)
         record->append(kind + QLatin1Char(':') + path);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    // The address carries the name's exact bytes, percent-encoded.
+    const QUrl address(QStringLiteral("file://") + QString::fromLatin1(Files::toBytes(path).toPercentEncoding("/")),
+                       QUrl::StrictMode);
+    if (!QDesktopServices::openUrl(address))
         throw PlatformFailure(QStringLiteral("Could not open \"%1\" with the system").arg(path));
 }
 
@@ -54,7 +56,7 @@ QString mainHtmlOf(const QString& plistPath)
 // A file of the bundle (a link is followed, but only to a file inside the bundle).
 bool isPageOf(const QString& candidate, const QString& bundlePath)
 {
-    return QFileInfo(candidate).isFile() && Files::isInside(candidate, bundlePath);
+    return Files::leadsToFile(candidate) && Files::isInside(candidate, bundlePath);
 }
 
 } // namespace

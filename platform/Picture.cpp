@@ -2,12 +2,11 @@
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
-#include "platform/TypeCreator.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -317,7 +316,11 @@ namespace Png {
 
 PicturePtr open(const QString& path)
 {
-    QImageReader reader(path);
+    // Read under the file's exact name; the reader works on the bytes.
+    QByteArray bytes = Files::read(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(ReaderAllocationLimitMB);   // the default refuses pictures over 256 MB
     QImage read = reader.read();
@@ -352,25 +355,14 @@ void save(const QString& path, const Picture& picture)
         throw PlatformFailure(QStringLiteral("Could not write \"%1\": the picture is empty").arg(path));
     if (Files::isFolder(path))
         throw PlatformFailure(QStringLiteral("Could not write \"%1\": it is a folder").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()));
-    QImageWriter writer(&file, "png");   // explicit: the name need not end in ".png"
-    if (!writer.write(composed)) {
-        const QString problem = writer.errorString();
-        file.cancelWriting();
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, problem));
-    }
-    if (Files::exists(path)) {
-        try {
-            TypeCreator::copyToDescriptor(path, int(file.handle()));
-        } catch (...) {
-            file.cancelWriting();
-            throw;
-        }
-    }
-    if (!file.commit())
-        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");   // explicit: the name need not end in ".png"
+    if (!writer.write(composed))
+        throw PlatformFailure(QStringLiteral("Could not write \"%1\": %2").arg(path, writer.errorString()));
+    // Atomic, under the exact name, type/creator carried over, a link replaced (Files::write).
+    Files::write(path, bytes);
 }
 
 } // namespace Png

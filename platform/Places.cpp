@@ -4,13 +4,19 @@
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,7 +44,7 @@ QString unescapeMountPoint(const QByteArray& field)
         }
         out.append(field[i]);
     }
-    return QFile::decodeName(out);
+    return Files::fromBytes(out);
 }
 
 bool isRemovableMountPoint(const QString& point)
@@ -69,20 +75,52 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-// The Trash's "files" folder the moved item must now lie in: the home Trash, or a volume's
-// ".Trash-UID" or ".Trash/UID".
-bool liesInTrash(const QString& trashed)
+// The home folder the system's user database gives for this user; "" for none.
+QString accountHome()
 {
-    const QString files = Files::parent(Files::canonical(trashed));
-    if (Files::name(files) != QLatin1String("files"))
-        return false;
-    const QString trash = Files::parent(files);
-    const QString uid = QString::number(::getuid());
-    if (Files::samePlace(trash, Files::child(dataFolder(), QStringLiteral("Trash"))))
-        return true;
-    if (Files::name(trash) == QLatin1String(".Trash-") + uid)
-        return true;
-    return Files::name(trash) == uid && Files::name(Files::parent(trash)) == QLatin1String(".Trash");
+    if (layout() && layout()->accountHome)
+        return *layout()->accountHome;
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return Files::fromBytes(QByteArray(found->pw_dir));
+}
+
+[[noreturn]] void trashFailed(const QString& path, const QString& why, int error)
+{
+    throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash: %2").arg(path, why), error);
+}
+
+// A folder of the Trash, made when missing (only for this user).
+void trashFolder(const QString& path, const QString& item)
+{
+    if (::mkdir(Files::toBytes(path).constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        trashFailed(item, QStringLiteral("no folder \"%1\" (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))), error);
+    }
+    if (!Files::leadsToFolder(path))
+        trashFailed(item, QStringLiteral("\"%1\" is not a folder").arg(path), ENOTDIR);
+}
+
+dev_t deviceOf(const QString& path, bool follow)
+{
+    struct stat st;
+    const QByteArray bytes = Files::toBytes(path);
+    if ((follow ? ::stat(bytes.constData(), &st) : ::lstat(bytes.constData(), &st)) != 0)
+        return dev_t(-1);
+    return st.st_dev;
+}
+
+// The top folder of the volume that holds folder.
+QString volumeTop(const QString& folder)
+{
+    const dev_t device = deviceOf(folder, true);
+    QString top = Files::canonical(folder);
+    for (QString above = Files::parent(top); !above.isEmpty() && deviceOf(above, true) == device; above = Files::parent(above))
+        top = above;
+    return top;
 }
 
 } // namespace
@@ -100,8 +138,12 @@ QString home()
 {
     if (layout() && !layout()->home.isEmpty())
         return layout()->home;
-    const QString fromEnvironment = qEnvironmentVariable("HOME");
-    return fromEnvironment.isEmpty() ? QDir::homePath() : QDir::cleanPath(fromEnvironment);
+    // Qt's home path is "/" without $HOME: never a home to make folders in.
+    const QByteArray fromEnvironment = qgetenv("HOME");
+    if (!fromEnvironment.isEmpty())
+        return QDir::cleanPath(Files::fromBytes(fromEnvironment));
+    const QString fromAccount = accountHome();
+    return fromAccount.isEmpty() ? QString() : QDir::cleanPath(fromAccount);
 }
 
 QStringList volumes()
@@ -115,61 +157,94 @@ QStringList volumes()
 
 QString desktop()
 {
-    return Files::child(home(), QStringLiteral("Desktop"));
+    const QString folder = home();
+    return folder.isEmpty() ? QString() : Files::child(folder, QStringLiteral("Desktop"));
 }
 
 bool isWriteable(const QString& folder)
 {
     if (layout() && layout()->writeable && Files::samePlace(folder, applicationFolder()))
         return *layout()->writeable;
-    if (!QFileInfo(folder).isDir())
+    if (!Files::leadsToFolder(folder))
         return false;
     // Permission bits are no answer (root may write anywhere but on a read-only volume): try it.
-    QTemporaryFile probe(Files::child(folder, QStringLiteral(".qb-probe-XXXXXX")));
-    return probe.open();
+    QByteArray probe = Files::toBytes(Files::child(folder, QStringLiteral(".qb-probe-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
 }
 
 QString moveToTrash(const QString& path)
 {
     if (!Files::exists(path))
-        throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash: it does not exist").arg(path), ENOENT);
-    // Without the data folder Qt moves the item into "files" of the working folder and still
-    // reports success; make the folder first.
+        trashFailed(path, QStringLiteral("it does not exist"), ENOENT);
+    // The entry itself, never what a link leads to: its folder is resolved, its name is not.
+    const QString item = Files::child(Files::canonical(Files::parent(path)), Files::name(path));
     const QString data = dataFolder();
-    if (data.isEmpty() || !QDir().mkpath(data))
-        throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash: no data folder \"%2\"").arg(path, data), ENOENT);
+    if (data.isEmpty())
+        trashFailed(item, QStringLiteral("no data folder"), ENOENT);
+    try {
+        Files::createFolders(data);
+    } catch (const PlatformFailure& failure) {
+        trashFailed(item, failure.text(), failure.code());
+    }
 
-    const QString original = QFileInfo(path).absoluteFilePath();
-    // Where a failed move would put it, and what stood there before.
-    const QString stray = QDir::currentPath();
-    const bool strayFiles = Files::exists(Files::child(stray, QStringLiteral("files")));
-    const bool strayInfo = Files::exists(Files::child(stray, QStringLiteral("info")));
+    // The home Trash for what lies on the home's volume; else the volume's own ".Trash-UID".
+    QString trash = Files::child(data, QStringLiteral("Trash"));
+    QString recorded = item;   // the path the record gives, absolute for the home Trash
+    if (deviceOf(item, false) != deviceOf(data, true)) {
+        const QString top = volumeTop(Files::parent(item));
+        trash = Files::child(top, QStringLiteral(".Trash-") + QString::number(::getuid()));
+        recorded = item.mid(top.endsWith(QLatin1Char('/')) ? top.size() : top.size() + 1);
+    }
+    trashFolder(trash, item);
+    const QString files = Files::child(trash, QStringLiteral("files"));
+    const QString info = Files::child(trash, QStringLiteral("info"));
+    trashFolder(files, item);
+    trashFolder(info, item);
+
+    // A free name, taken by making its record first (one step), as the Trash's readers expect.
+    const QString name = Files::name(item);
+    QString record;
     QString trashed;
-    if (!QFile::moveToTrash(path, &trashed) || trashed.isEmpty())
-        throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash").arg(path), EIO);
-    trashed = QFileInfo(trashed).absoluteFilePath();
-    if (liesInTrash(trashed) && Files::exists(trashed))
-        return trashed;
-
-    // It went somewhere else: put it back where it was, take away the record Qt wrote beside
-    // it (and the folders it made for them in the working folder), and report the failure.
-    if (Files::exists(trashed) && !Files::exists(original)) {
-        try {
-            Files::rename(trashed, original);
-        } catch (const PlatformFailure& failure) {
-            throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash; it was left at \"%2\"").arg(original, trashed),
-                                  failure.code());
-        }
-        const QString root = Files::parent(Files::parent(trashed));
-        QFile::remove(Files::child(root, QStringLiteral("info/") + Files::name(trashed) + QStringLiteral(".trashinfo")));
-        if (Files::samePlace(root, stray)) {
-            if (!strayFiles)
-                QDir(stray).rmdir(QStringLiteral("files"));
-            if (!strayInfo)
-                QDir(stray).rmdir(QStringLiteral("info"));
+    int fd = -1;
+    for (int attempt = 1; attempt < 10000 && fd < 0; ++attempt) {
+        const QString candidate = attempt == 1 ? name : name + QStringLiteral(".%1").arg(attempt);
+        trashed = Files::child(files, candidate);
+        record = Files::child(info, candidate + QStringLiteral(".trashinfo"));
+        if (Files::exists(trashed))
+            continue;
+        fd = ::open(Files::toBytes(record).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            trashFailed(item, QStringLiteral("no record \"%1\" (%2)").arg(record, QString::fromLocal8Bit(std::strerror(error))), error);
         }
     }
-    throw PlatformFailure(QStringLiteral("Could not move \"%1\" to the Trash").arg(original), EIO);
+    if (fd < 0)
+        trashFailed(item, QStringLiteral("no free name"), EEXIST);
+    const QByteArray text = "[Trash Info]\nPath=" + Files::toBytes(recorded).toPercentEncoding("/") + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + "\n";
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    const bool closed = ::close(fd) == 0;
+    const QByteArray recordBytes = Files::toBytes(record);
+    if (!written || !closed) {
+        ::unlink(recordBytes.constData());
+        trashFailed(item, QStringLiteral("its record could not be written"), EIO);
+    }
+    const QByteArray from = Files::toBytes(item);
+    const QByteArray to = Files::toBytes(trashed);
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) && !Files::exists(trashed))
+        moved = ::rename(from.constData(), to.constData());
+    if (moved != 0) {
+        const int error = errno;
+        ::unlink(recordBytes.constData());
+        trashFailed(item, QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    return trashed;
 }
 
 void setTestLayout(const std::optional<TestLayout>& testLayout)

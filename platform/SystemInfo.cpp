@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
@@ -21,7 +21,7 @@ namespace {
 QString kindOf(const QString& path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (::stat(Files::toBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return QStringLiteral("/");
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -135,9 +135,19 @@ QImage iconMask(const QString& path, int size)
 
 bool isPictureFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    struct stat st;
+    if (::stat(Files::toBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    QImageReader reader(path);
+    // The start of the file under its exact name: enough for every reader to know its format.
+    QByteArray start;
+    try {
+        start = Files::readStart(path, 64 * 1024);
+    } catch (const std::exception&) {
+        return false;
+    }
+    QBuffer buffer(&start);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     // Formats written as C source text are texts to this program, not pictures.

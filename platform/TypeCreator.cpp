@@ -1,8 +1,7 @@
 #include "platform/TypeCreator.h"
 
 #include "platform/Failure.h"
-
-#include <QFile>
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +27,7 @@ bool isLink(const QByteArray& path)
 
 QByteArray readAttribute(const QString& path, const char* name)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Files::toBytes(path);
     char buffer[256];
     const ssize_t size = ::lgetxattr(native.constData(), name, buffer, sizeof buffer);
     if (size < 0) {
@@ -46,7 +45,7 @@ void writeAttribute(const QString& path, const char* name, const QByteArray& val
 {
     if (value.isEmpty())
         return;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Files::toBytes(path);
     if (isLink(native))
         return;   // user attributes cannot be set on a link itself
     if (::lsetxattr(native.constData(), name, value.constData(), size_t(value.size()), 0) != 0) {
@@ -71,6 +70,21 @@ void writeDescriptorAttribute(int fd, const char* name, const QByteArray& value)
                                   .arg(QLatin1String(name), QString::fromLocal8Bit(std::strerror(error))),
                               error);
     }
+}
+
+QByteArray readDescriptorAttribute(int fd, const char* name)
+{
+    char buffer[256];
+    const ssize_t size = ::fgetxattr(fd, name, buffer, sizeof buffer);
+    if (size < 0) {
+        const int error = errno;
+        if (unsupported(error) || error == ERANGE)
+            return {};
+        throw PlatformFailure(QStringLiteral("Could not read the attribute %1: %2")
+                                  .arg(QLatin1String(name), QString::fromLocal8Bit(std::strerror(error))),
+                              error);
+    }
+    return QByteArray(buffer, int(size));
 }
 
 } // namespace
@@ -104,6 +118,17 @@ void copyToDescriptor(const QString& from, int fd)
         return;
     writeDescriptorAttribute(fd, TypeAttribute, type(from));
     writeDescriptorAttribute(fd, CreatorAttribute, creator(from));
+}
+
+void copyBetweenDescriptors(int from, int to)
+{
+    if (from < 0 || to < 0)
+        return;
+    const ssize_t listed = ::flistxattr(from, nullptr, 0);
+    if (listed <= 0)
+        return;
+    writeDescriptorAttribute(to, TypeAttribute, readDescriptorAttribute(from, TypeAttribute));
+    writeDescriptorAttribute(to, CreatorAttribute, readDescriptorAttribute(from, CreatorAttribute));
 }
 
 } // namespace TypeCreator

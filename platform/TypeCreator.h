@@ -14,4 +14,6 @@ void set(const QString& path, const QByteArray& type, const QByteArray& creator)
 void copy(const QString& from, const QString& to);   // both codes, when present
 // The codes of from onto an open file (a QSaveFile before its commit, a new copy).
 void copyToDescriptor(const QString& from, int fd);
+// The codes of one open file onto another (one look at the source's list when it has none).
+void copyBetweenDescriptors(int from, int to);
 }

@@ -10,10 +10,6 @@
 set -u
 cd "$(dirname "$0")/.." || exit 2
 
-# Temporary: the folder copy still lives in app/Prefs.cpp until it moves into platform/.
-# Remove this line when it has moved.
-system_exempt="app/Prefs.cpp"
-
 # Sets layer to the layer of a path (-1: none of ours).
 layer_of() {
     case "$1" in
@@ -46,7 +42,7 @@ for file in $files; do
         text=${line#*:}
         if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
             header=${BASH_REMATCH[1]}
-            if [[ $header == *.h && $own -ne 0 && $file != "$system_exempt" ]]; then
+            if [[ $header == *.h && $own -ne 0 ]]; then
                 echo "$file:$number: system header <$header> outside platform/"
                 faults=$((faults + 1))
             fi

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -125,6 +127,10 @@ private slots:
     void reportsUnusableRoots_data();
     void reportsUnusableRoots();
     void carriesTypeAndCreator();
+    void keepsNamesThatAreNotUtf8();
+    void keepsModesAndTimes_data();
+    void keepsModesAndTimes();
+    void copiesTheFolderABundleLinkLeadsTo();
 };
 
 void FolderCopyTest::copiesTreeIntoMissingDestination()
@@ -423,6 +429,101 @@ void FolderCopyTest::carriesTypeAndCreator()
         QCOMPARE(TypeCreator::creator(path), file.creator);
         QCOMPARE(contents(path), QByteArray("S:") + file.path);
     }
+}
+
+// Names are bytes: a name holding byte 0xE9 (a Latin-1 "é") is copied under its own bytes, and
+// so is every entry after it in its folder.
+void FolderCopyTest::keepsNamesThatAreNotUtf8()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const std::string base = QFile::encodeName(temp.path()).toStdString();
+    struct RemovedAtEnd {   // QTemporaryDir cannot remove names that are not UTF-8
+        std::string path;
+        ~RemovedAtEnd()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } sweep{base};
+    const fs::path source = base + "/Caf\xE9.wdgt";
+    fs::create_directories(source / "Images\xE9");
+    for (const char* name : {"a.js", "caf\xE9.js", "z.js", "Images\xE9/ic\xF4ne.png", "Images\xE9/zz.png"}) {
+        std::FILE* file = std::fopen((source / name).c_str(), "wb");
+        QVERIFY(file);
+        std::fputs(name, file);
+        std::fclose(file);
+    }
+    const QString from = QString::fromStdString(base) + QString::fromUtf16(u"/Caf\xDCE9.wdgt");   // the exact-bytes text
+    const QString to = at(temp.path(), QStringLiteral("Copy"));
+    QVERIFY(copyReturns(from, to));
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(snapshot(to).size(), 6);   // three files, a folder and its two files
+    for (const char* name : {"a.js", "caf\xE9.js", "z.js", "Images\xE9/ic\xF4ne.png", "Images\xE9/zz.png"}) {
+        std::FILE* file = std::fopen((fs::path(base + "/Copy") / name).c_str(), "rb");
+        QVERIFY2(file, name);
+        char buffer[64] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+        QCOMPARE(QByteArray(buffer, int(n)), QByteArray(name));
+    }
+}
+
+// One rule for every copied file, new or replacing: its mode and its times go with it.
+void FolderCopyTest::keepsModesAndTimes_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("replacing a file") << true;
+}
+
+void FolderCopyTest::keepsModesAndTimes()
+{
+    QFETCH(bool, replacing);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Tool.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    lay(source, {QStringLiteral("run.sh"), QStringLiteral("Sub/private.txt")}, "S:");
+    if (replacing)
+        lay(destination, {QStringLiteral("run.sh"), QStringLiteral("Sub/private.txt")}, "D:");
+    const QByteArray script = QFile::encodeName(at(source, QStringLiteral("run.sh")));
+    const QByteArray secret = QFile::encodeName(at(source, QStringLiteral("Sub/private.txt")));
+    QVERIFY(::chmod(script.constData(), 04755) == 0 || ::chmod(script.constData(), 0755) == 0);
+    QVERIFY(::chmod(secret.constData(), 0600) == 0);
+    const struct timespec times[2] = {{1200000000, 0}, {1234567890, 123456789}};
+    QVERIFY(::utimensat(AT_FDCWD, script.constData(), times, 0) == 0);
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    struct stat original, copy;
+    QVERIFY(::stat(script.constData(), &original) == 0);
+    QVERIFY(::stat(QFile::encodeName(at(destination, QStringLiteral("run.sh"))).constData(), &copy) == 0);
+    QCOMPARE(copy.st_mode & 07777, original.st_mode & 07777);
+    QCOMPARE(qint64(copy.st_mtim.tv_sec), qint64(1234567890));
+    QCOMPARE(qint64(copy.st_mtim.tv_nsec), qint64(123456789));
+    QVERIFY(::stat(QFile::encodeName(at(destination, QStringLiteral("Sub/private.txt"))).constData(), &copy) == 0);
+    QCOMPARE(int(copy.st_mode & 07777), 0600);
+    QCOMPARE(contents(at(destination, QStringLiteral("run.sh"))), QByteArray("S:run.sh"));
+}
+
+// A bundle that is a link to a folder (a widget under development) is copied as that folder:
+// the destination is a real folder holding the content.
+void FolderCopyTest::copiesTheFolderABundleLinkLeadsTo()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString real = at(temp.path(), QStringLiteral("work/Dev.wdgt"));
+    lay(real, {QStringLiteral("Info.plist"), QStringLiteral("Images/a.png")}, "S:");
+    const QString source = at(temp.path(), QStringLiteral("Library/Dev.wdgt"));
+    link(real, source);
+    const QString destination = at(temp.path(), QStringLiteral("Sandbox/Dev.wdgt"));
+    QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox")));
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    QVERIFY(!isLink(destination));
+    QCOMPARE(snapshot(destination), snapshot(real));
 }
 
 QB_REGISTER_TEST(FolderCopyTest)

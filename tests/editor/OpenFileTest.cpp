@@ -9,11 +9,14 @@
 #include "editor/QBPrefs.h"
 #include "editor/SyntaxColorField.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -216,6 +219,78 @@ private slots:
         // Told by its content, not its name.
         QVERIFY(openRow(main, "photo.data"));
         QCOMPARE(canvas->backdrop()->image.size(), QSize(3, 2));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // TIFF pictures, which real bundles carry, open in the picture view and stay as they were.
+    void opensTiff()
+    {
+        if (!QImageWriter::supportedImageFormats().contains("tiff"))
+            QSKIP("Qt reads no TIFF here: install qt6-image-formats-plugins (make deps)");
+        QImage image(6, 3, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buffer, "tiff").write(image));
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle(QStringLiteral("Tiff.wdgt"), {{"main.js", "m\n"}, {"Icon.tiff", tiff}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(openRow(main, "Icon.tiff"));
+        QCOMPARE(page(main), 1);
+        QCOMPARE(main->control<Canvas>("Canvas1")->backdrop()->image.size(), QSize(6, 3));
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
+        QCOMPARE(EditorFixture::read(copy + "/Icon.tiff"), tiff);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A double click is two clicks, however the window system delivers its second press: on a
+    // selected folder row it opens the folder, and its second click only selects the row that
+    // then lies under the mouse; on a row not selected it selects and opens.
+    void doubleClick_data()
+    {
+        QTest::addColumn<bool>("secondPress");   // the second press comes before the double-click event
+        QTest::newRow("double-click event as the second press") << false;
+        QTest::newRow("second press, then the double-click event") << true;
+    }
+    void doubleClick()
+    {
+        QFETCH(bool, secondPress);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        f.loadBundle(QStringLiteral("Twice.wdgt"), {{"Images/a.js", "a\n"}, {"Images/b.js", "b\n"}, {"main.js", "m\n"}});
+        Main* main = f.main();
+        QVERIFY(clickRow(main, "Images"));
+        const int row = rowOf(main, "Images");
+        Listbox* box = fileBox(main);
+        const auto send = [&](QEvent::Type type, QPointF at) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, box->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(box->viewport(), &event);
+        };
+        const auto doubleClick = [&](int onRow) {
+            const QPointF at = box->visualItemRect(box->topLevelItem(onRow)).center();
+            send(QEvent::MouseButtonPress, at);
+            send(QEvent::MouseButtonRelease, at);
+            if (secondPress)
+                send(QEvent::MouseButtonPress, at);
+            send(QEvent::MouseButtonDblClick, at);
+            send(QEvent::MouseButtonRelease, at);
+        };
+        doubleClick(row);
+        QCOMPARE(main->control<QComboBox>("FolderPop")->currentText(), QStringLiteral("Images"));
+        QCOMPARE(rowNames(main), QStringList({"a.js", "b.js"}));
+        QCOMPARE(box->ListIndex(), row);   // the row now under the mouse, only selected
+        QCOMPARE(fileName(main), QString());
+        QCOMPARE(page(main), 3);
+        // A row not selected: its double click selects it and opens it.
+        const int other = row == 0 ? 1 : 0;
+        doubleClick(other);
+        QCOMPARE(fileName(main), rowNames(main).at(other));
+        QCOMPARE(page(main), 0);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 

@@ -38,6 +38,27 @@ void typeInto(Main* main, QTextCursor::MoveOperation where, const QString& keys)
     typeText(field, keys);
 }
 
+// A text as UTF-16 bytes with its byte-order mark.
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
+// 4096 bytes holding every byte value, NUL, "\r" and "\n" among them, and no final line end.
+QByteArray binary()
+{
+    QByteArray bytes(4096, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 37 + 11) % 256);
+    return bytes;
+}
+
 // Limits the size of files this process may write, while it lives.
 class FileSizeLimit {
 public:
@@ -64,31 +85,32 @@ private:
 class SaveFileTest : public QObject {
     Q_OBJECT
 private slots:
-    // Opening and saving without an edit changes no byte; one line end is added only to a
-    // text that does not end in one, in the file's own style.
+    // Opening and saving without an edit writes back exactly the bytes read, whatever they are.
     void openAndSaveKeepsBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
-        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("a\rb\r");
-        QTest::newRow("blank lines at the end") << QByteArray("\tx  \n\n\n") << QByteArray("\tx  \n\n\n");
-        QTest::newRow("no final line end") << QByteArray("a\nb") << QByteArray("a\nb\n");
-        QTest::newRow("no final CRLF") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("no final CR") << QByteArray("a\rb") << QByteArray("a\rb\r");
-        QTest::newRow("one line") << QByteArray("abc") << QByteArray("abc\n");
-        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("a\r\nb\nc\rd\r\n");
-        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n")
-                                                    << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n");
-        QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA9\r\n") << QByteArray("caf\xE9 \xA9\r\n");
-        QTest::newRow("non-breaking space") << QByteArray("a\xC2\xA0" "b\n") << QByteArray("a\xC2\xA0" "b\n");
-        QTest::newRow("unicode line separator") << QByteArray("a\xE2\x80\xA8" "b\n") << QByteArray("a\xE2\x80\xA8" "b\n");
+        QTest::newRow("LF") << QByteArray("a\nb\n");
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR") << QByteArray("a\rb\r");
+        QTest::newRow("blank lines at the end") << QByteArray("\tx  \n\n\n");
+        QTest::newRow("no final line end") << QByteArray("a\nb");
+        QTest::newRow("no final CRLF") << QByteArray("a\r\nb");
+        QTest::newRow("no final CR") << QByteArray("a\rb");
+        QTest::newRow("one line") << QByteArray("abc");
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n");
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n");
+        QTest::newRow("UTF-16 LE") << utf16(QStringLiteral("caf\u00E9\r\nz\r\n"), true);
+        QTest::newRow("UTF-16 BE without a final line end") << utf16(QStringLiteral("caf\u00E9\rz"), false);
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA9\r\n");
+        QTest::newRow("non-breaking space") << QByteArray("a\xC2\xA0" "b\n");
+        QTest::newRow("unicode line separator") << QByteArray("a\xE2\x80\xA8" "b\n");
+        QTest::newRow("unicode paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\n");
+        QTest::newRow("binary") << binary();
     }
     void openAndSaveKeepsBytes()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QByteArray, saved);
+        const QByteArray saved = bytes;
         EditorFixture f;
         QVERIFY(f.ok());
         const QString copy = f.loadBundle("Bytes.wdgt", {{"file.js", bytes}});
@@ -121,6 +143,19 @@ private slots:
                                                          << QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\n");
         QTest::newRow("new line typed in a CRLF file") << QByteArray("a\r\nb\r\n") << false << "\nc"
                                                         << QByteArray("a\r\nb\r\n\r\nc\r\n");
+        QTest::newRow("after the byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\n") << true << "x"
+                                                   << QByteArray("\xEF\xBB\xBF" "xa\n");
+        QTest::newRow("UTF-16 LE stays UTF-16") << utf16(QStringLiteral("a\r\nb\r\n"), true) << true << QStringLiteral("\u00E0")
+                                                << utf16(QStringLiteral("\u00E0a\r\nb\r\n"), true);
+        QTest::newRow("UTF-16 BE, a new line") << utf16(QStringLiteral("a\rb\r"), false) << false << "\nc"
+                                               << utf16(QStringLiteral("a\rb\r\rc\r"), false);
+        QTest::newRow("mixed line ends stay") << QByteArray("a\r\nb\nc\rd\n") << true << "x"
+                                              << QByteArray("xa\r\nb\nc\rd\n");
+        QTest::newRow("unicode paragraph separator stays") << QByteArray("a\xE2\x80\xA9" "b\n") << true << "x"
+                                                           << QByteArray("xa\xE2\x80\xA9" "b\n");
+        QTest::newRow("no final line end: added once edited") << QByteArray("a\rb") << false << "x"
+                                                              << QByteArray("a\rbx\r");
+        QTest::newRow("binary") << binary() << true << "x" << QByteArray("x") + binary() + QByteArray("\n");
     }
     void typedEditsChangeOnlyThemselves()
     {

@@ -391,35 +391,69 @@ private slots:
         QCOMPARE(colours(field.get()).right(9), QStringLiteral(".KKKKK.KK"));
     }
 
+    // Keys typed into a file's text change only what they change: the byte-order mark stays
+    // first, every line keeps its own end, and a new line takes the file's first line end.
     void fileTextKeepsLineEnds_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("lineEnd");
-        QTest::addColumn<QString>("afterTyping");
-        QTest::newRow("LF") << "a\nb\n" << "\n" << "xa\nb\n";
-        QTest::newRow("CR") << "a\rb\r" << "\r" << "xa\rb\r";
-        QTest::newRow("CRLF") << "a\r\nb\r\n" << "\r\n" << "xa\r\nb\r\n";
-        QTest::newRow("none") << "ab" << "\n" << "xab";
-        QTest::newRow("non-breaking space kept") << "a\u00a0b\r\n" << "\r\n" << "xa\u00a0b\r\n";
-        QTest::newRow("mixed: the first line end wins once edited") << "a\r\nb\nc" << "\r\n" << "xa\r\nb\r\nc";
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("at the start of UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF" "a\nb\n") << 0 << "x"
+                                                           << QByteArray("\xEF\xBB\xBF" "xa\nb\n");
+        QTest::newRow("mixed ends kept") << QByteArray("a\r\nb\nc\rd\n") << 0 << "x"
+                                         << QByteArray("xa\r\nb\nc\rd\n");
+        QTest::newRow("Return takes the first line end") << QByteArray("a\r\nb\nc\n") << 4 << "\r"
+                                                         << QByteArray("a\r\nb\n\r\nc\n");
+        QTest::newRow("Backspace joins two lines") << QByteArray("a\r\nb\nc\rd\n") << 4 << "\b"
+                                                   << QByteArray("a\r\nbc\rd\n");
+        QTest::newRow("Delete joins two lines") << QByteArray("a\rb\r\nc\n") << 1 << "\x7f"
+                                                << QByteArray("ab\r\nc\n");
+        QTest::newRow("U+2029 stays") << QByteArray("a\xE2\x80\xA9" "b\r\n") << 1 << "\r"
+                                      << QByteArray("a\r\n\xE2\x80\xA9" "b\r\n");
+        QTest::newRow("CR in UTF-16") << QByteArray("\xFF\xFE" "a\0\r\0b\0\r\0", 10) << 1 << "\r"
+                                      << QByteArray("\xFF\xFE" "a\0\r\0\r\0b\0\r\0", 12);
+        QTest::newRow("no final line end: one added once edited") << QByteArray("a\rb") << 3 << "x"
+                                                                  << QByteArray("a\rbx\r");
+        QTest::newRow("typed and taken away") << QByteArray("a\r\nb") << 0 << "x\b" << QByteArray("a\r\nb");
+        QTest::newRow("Return and Backspace") << QByteArray("a\rb\nc") << 1 << "\r\b" << QByteArray("a\rb\nc");
     }
 
     void fileTextKeepsLineEnds()
     {
-        QFETCH(QString, file);
-        QFETCH(QString, lineEnd);
-        QFETCH(QString, afterTyping);
+        QFETCH(QByteArray, file);
+        QFETCH(int, caret);
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, saved);
         SyntaxColorField field;
         field.setKeyDownHandler([](const QString&) { return false; });
-        field.setFileText(file);
-        QCOMPARE(field.fileText(), file);
-        QCOMPARE(field.lineEnd(), lineEnd);
-        QCOMPARE(field.document()->blockCount(), int(file.count(QLatin1Char('\n')) + file.count(QLatin1Char('\r'))
-                                                         - file.count(QStringLiteral("\r\n")) + 1));
+        field.setFileText(FileText::fromBytes(file));
+        QCOMPARE(field.fileText().toBytes(), file);
+        field.setSelection(caret, 0);
+        type(&field, keys);
+        QCOMPARE(field.fileText().toBytes(), saved);
+        // Undone, the file is what was read.
+        while (field.document()->isUndoAvailable())
+            field.undo();
+        QCOMPARE(field.fileText().toBytes(), file);
+    }
+
+    // The program's own replacements keep the ends of the lines they do not touch; a line end
+    // they put in takes the file's first.
+    void replacementsKeepLineEnds()
+    {
+        SyntaxColorField field;
+        field.setKeyDownHandler([](const QString&) { return false; });
+        field.setFileText(FileText::fromBytes("one\r\ntwo\nthree\rfour\nfive"));
+        // Positions as each replacement finds the text, as Replace All gives them.
+        field.replaceRanges({{0, 3, QStringLiteral("1")}, {6, 10, QStringLiteral("2")},
+                             {8, 0, QStringLiteral("4\n")}});
+        QCOMPARE(field.Text(), QStringLiteral("1\ntwo\n2\n4\nfive"));
+        QCOMPARE(field.fileText().toBytes(), QByteArray("1\r\ntwo\n2\n4\r\nfive\r\n"));
+        // Typed after: still each line's own.
+        field.setSelection(0, 0);
         type(&field, QStringLiteral("x"));
-        QCOMPARE(field.fileText(), afterTyping);
-        type(&field, QStringLiteral("\b"));
-        QCOMPARE(field.fileText(), file);   // changed back: exactly what was read
+        QCOMPARE(field.fileText().toBytes(), QByteArray("x1\r\ntwo\n2\n4\r\nfive\r\n"));
     }
 
     void bigTextColoursEverything()

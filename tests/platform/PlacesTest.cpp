@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class PlacesTest : public QObject {
     Q_OBJECT
 
@@ -163,6 +169,102 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlatformFailure, Places::moveToTrash(dir.filePath("keep.txt")));
         QCOMPARE(Files::read(dir.filePath("keep.txt")), QByteArray("keep"));
         QVERIFY(!QFileInfo::exists(dir.filePath("work/files")));
+    }
+    // A link goes into the Trash itself, whatever it leads to, and its target stays as it was.
+    void linksGoToTheTrashThemselves_data()
+    {
+        QTest::addColumn<QString>("leadsTo");   // "folder", "file" or "" for a dangling link
+        QTest::newRow("link to a folder") << "folder";
+        QTest::newRow("link to a file") << "file";
+        QTest::newRow("dangling link") << "";
+    }
+    void linksGoToTheTrashThemselves()
+    {
+        QFETCH(QString, leadsTo);
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        QVERIFY(QDir(dir.path()).mkpath("outside/folder"));
+        make(dir.filePath("outside/folder/inner.txt"), "inner");
+        make(dir.filePath("outside/file"), "target");
+        QVERIFY(QDir(dir.path()).mkdir("widget"));
+        const QString target = dir.filePath("outside/" + (leadsTo.isEmpty() ? QStringLiteral("none") : leadsTo));
+        QVERIFY(QFile::link(target, dir.filePath("widget/link")));
+
+        const QString trashed = Places::moveToTrash(dir.filePath("widget/link"));
+        QVERIFY(!Files::exists(dir.filePath("widget/link")));
+        QVERIFY(Files::isSymLink(trashed));
+        QCOMPARE(QFileInfo(trashed).symLinkTarget(), target);
+        QCOMPARE(Files::parent(trashed), dir.filePath("share/Trash/files"));
+        QCOMPARE(Files::read(dir.filePath("outside/folder/inner.txt")), QByteArray("inner"));
+        QCOMPARE(Files::read(dir.filePath("outside/file")), QByteArray("target"));
+    }
+
+    // A name that is not UTF-8 goes to the Trash under its own bytes; its record names the
+    // place it came from, byte for byte (percent-encoded).
+    void namesAreBytesInTheTrash()
+    {
+        QTemporaryDir dir;
+        struct RemovedAtEnd {   // QTemporaryDir cannot remove names that are not UTF-8
+            QByteArray path;
+            ~RemovedAtEnd()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path.toStdString(), ignored);
+            }
+        } sweep{QFile::encodeName(dir.path())};
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+        const QByteArray item = folder + "/caf\xE9.js";
+        FILE* file = std::fopen(item.constData(), "wb");
+        QVERIFY(file);
+        std::fputs("js", file);
+        std::fclose(file);
+
+        const QString trashed = Places::moveToTrash(Files::fromBytes(item));
+        QCOMPARE(Files::toBytes(trashed), QFile::encodeName(dir.filePath("share/Trash/files/")) + "caf\xE9.js");
+        QCOMPARE(Files::read(trashed), QByteArray("js"));
+        struct stat st;
+        QVERIFY(::lstat(item.constData(), &st) != 0);
+        const QByteArray record = Files::read(dir.filePath("share/Trash/info/") + Files::fromBytes("caf\xE9.js.trashinfo"));
+        QVERIFY2(record.startsWith("[Trash Info]\nPath=" + item.toPercentEncoding("/") + "\nDeletionDate="), record.constData());
+    }
+
+    // Without $HOME the home is the user database's; without either there is none (never "/").
+    void homeWithoutHOME_data()
+    {
+        QTest::addColumn<bool>("unset");
+        QTest::addColumn<QString>("account");   // null: the real user database
+        QTest::addColumn<QString>("expected");  // null: the real database's answer
+        QTest::newRow("empty HOME, real database") << false << QString() << QString();
+        QTest::newRow("unset HOME, real database") << true << QString() << QString();
+        QTest::newRow("empty HOME, database home") << false << "/srv/people/ann" << "/srv/people/ann";
+        QTest::newRow("empty HOME, no database home") << false << "" << "";
+        QTest::newRow("unset HOME, no database home") << true << "" << "";
+    }
+    void homeWithoutHOME()
+    {
+        QFETCH(bool, unset);
+        QFETCH(QString, account);
+        QFETCH(QString, expected);
+        const QByteArray savedHome = qgetenv("HOME");
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", "");
+        if (!account.isNull()) {
+            Places::TestLayout layout;
+            layout.accountHome = account;
+            Places::setTestLayout(layout);
+        }
+        QString real;
+        if (const passwd* entry = ::getpwuid(::getuid()))
+            real = QDir::cleanPath(QFile::decodeName(entry->pw_dir));
+        const QString home = Places::home();
+        const QString desktop = Places::desktop();
+        qputenv("HOME", savedHome);
+        QCOMPARE(home, expected.isNull() ? real : expected);
+        QVERIFY(home != QLatin1String("/") || real == QLatin1String("/"));
+        QCOMPARE(desktop, home.isEmpty() ? QString() : home + "/Desktop");
     }
 };
 

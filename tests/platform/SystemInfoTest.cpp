@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -65,23 +64,21 @@ private slots:
         }
     }
 
-    void iconsForTwoThousandFilesAreQuick()
+    // Every one of many files gets an icon and a mask (their speed is bench_filelist's).
+    void iconsForTwoThousandFiles()
     {
         QTemporaryDir dir;
         const char* endings[] = {"html", "js", "css", "png", "plist", "txt", "strings", ""};
         for (int i = 0; i < 2000; ++i)
             make(dir.filePath(QStringLiteral("file%1.%2").arg(i).arg(endings[i % 8])), "x");
         const QStringList listed = Entries::paths(dir.path());
-        QElapsedTimer timer;
-        timer.start();
+        QCOMPARE(listed.size(), 2000);
         int made = 0;
         for (const QString& path : listed) {
             made += !SystemInfo::iconImage(path, 16).isNull();
             made += !SystemInfo::iconMask(path, 16).isNull();
         }
-        const qint64 elapsed = timer.elapsed();
         QCOMPARE(made, 4000);
-        QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("%1 ms for 2,000 icons").arg(elapsed)));
     }
 
     void pictureByContent_data()
