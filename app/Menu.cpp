@@ -2,9 +2,11 @@
 
 #include "AppCore.h"
 #include "MenuHandlers.h"
+#include "TextFieldCommands.h"
 #include "platform/Failure.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -116,7 +118,11 @@ void Menu::buildMenu(int index)
                 QObject::connect(action, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             } else {
                 action->setMenuRole(spec.kind == MenuItemSpec::About ? QAction::AboutRole : QAction::NoRole);
-                QObject::connect(action, &QAction::triggered, action, [name] { MenuHandlers::dispatch(name); });
+                QObject::connect(action, &QAction::triggered, action, [name] {
+                    // A bound handler first; the standard editing items otherwise act on the focused field.
+                    if (!MenuHandlers::dispatch(name) && TextFieldCommands::isEditItem(name))
+                        TextFieldCommands::perform(name, QApplication::focusWidget());
+                });
             }
         }
         action->setObjectName(name);
@@ -156,8 +162,11 @@ void Menu::attachTo(QMenuBar* bar) const
 
 void Menu::refresh()
 {
-    for (QAction* action : allItems())
-        action->setEnabled(autoEnable(action->objectName()));
+    const QWidget* focus = QApplication::focusWidget();
+    for (QAction* action : allItems()) {
+        const QString name = action->objectName();
+        action->setEnabled(autoEnable(name) || (TextFieldCommands::isEditItem(name) && TextFieldCommands::enabled(name, focus)));
+    }
     if (AppCore* app = AppCore::instance())
         app->enableFrontWindowMenuItems();
 }

@@ -33,8 +33,9 @@ public:
     // Puts the four menus into a window's menu bar.
     void attachTo(QMenuBar* bar) const;
 
-    // Refreshes the items: AutoEnable items enabled, the others disabled until the front
-    // window's EnableMenuItems enables them.
+    // Refreshes the items: AutoEnable items enabled, the standard editing items as the focused
+    // text field answers them, the others disabled until the front window's EnableMenuItems
+    // enables them.
     void refresh();
 
     static const QList<QList<MenuItemSpec>>& layout();   // the bar as data
