@@ -239,6 +239,12 @@ void Main::createWorkArea()
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setTabChangesFocus(true);
     editor->setKeyDownHandler([this](const QString& key) { return Editfield1_KeyDown(key); });
+    // Whatever way the user changes the text (a paste or an undo by Ctrl+key, a menu item, a
+    // drop), the work is unsaved.
+    connect(editor, &SyntaxColorField::userEdited, this, [this] {
+        if (auto* remember = control<QLabel>("RememberText"))
+            remember->show();
+    });
     EdgeLocks::lock(editor, EdgeLocks::All, kPanelSize);
 }
 

@@ -341,7 +341,7 @@ void SyntaxColorField::selectionMoved()
 
 void SyntaxColorField::documentContentsChange(int from, int removed, int added)
 {
-    Q_UNUSED(removed);   // the document's own count, which may include its closing paragraph break
+    // `removed` is the document's own count, which may include its closing paragraph break.
     // The line ends first: the paragraph breaks that the change took away and put in. The text
     // before `from` is unchanged, and every break put in lies in [from, from + added).
     {
@@ -361,6 +361,8 @@ void SyntaxColorField::documentContentsChange(int from, int removed, int added)
         knownBlocks_ = blocks;
         knownChars_ = count;
     }
+    if (!ownEdits_ && !settingFileText_ && (added > 0 || removed > 0))
+        emit userEdited();
     if (inContentsChange_)
         return;
     QScopedValueRollback<bool> inside(inContentsChange_, true);
@@ -777,7 +779,10 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
 
 void SyntaxColorField::setFileText(const FileText& file)
 {
-    setPlainText(file.lines());
+    {
+        QScopedValueRollback<bool> setting(settingFileText_, true);
+        setPlainText(file.lines());
+    }
     file_ = file;
     lineEnds_ = file.lineEnds();
     knownBlocks_ = document()->blockCount();

@@ -103,6 +103,9 @@ signals:
     void TextChange();   // declared for the window; the field never raises it
     void SelChange();
     void Open();
+    // The user changed the text: typing, paste, cut, clear, undo, redo, drop. Not raised when a
+    // file's text is set, nor by the replace commands (replaceRanges).
+    void userEdited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -147,6 +150,7 @@ private:
     int batchDepth_ = 0;
     bool inContentsChange_ = false;
     bool ownEdits_ = false;
+    bool settingFileText_ = false;
     bool quietSelection_ = false;
     int seenSelStart_ = 0;
     int seenSelEnd_ = 0;
