@@ -8,6 +8,7 @@
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
+#include "TestFiles.h"
 
 #include "app/Controls.h"
 #include "editor/Main.h"
@@ -28,32 +29,14 @@
 
 using namespace FileColumnDriver;
 
+using TestFiles::get;
+using TestFiles::isLink;
+using TestFiles::put;
+using TestFiles::RemovedAtEnd;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// Files are made and read with system calls on bytes: Qt's file classes decode names.
-void put(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
-}
-
-QByteArray get(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray bytes;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
 
 // What an entry is, without following a link: "L:" + target, "D", or "F:" + content.
 QByteArray entry(const QByteArray& path)
@@ -129,14 +112,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.ok());
-        struct RemovedAtEnd {   // QTemporaryDir cannot remove names that are not UTF-8
-            QByteArray path;
-            ~RemovedAtEnd()
-            {
-                std::error_code ignored;
-                fs::remove_all(path.toStdString(), ignored);
-            }
-        } sweep{Files::toBytes(f.root())};
+        const RemovedAtEnd sweep{Files::toBytes(f.root())};
         ScopedDataHome data(f.root() + "/data");
         Main* main = f.main();
 
@@ -144,8 +120,8 @@ private slots:
         const QByteArray root = Files::toBytes(f.root());
         ::mkdir(root + "/outside", 0755);
         ::mkdir(root + "/outside/Shared", 0755);
-        put(root + "/outside/lib.js", "function lib() {}\n");
-        put(root + "/outside/Shared/part.js", "part\n");
+        QVERIFY(put(root + "/outside/lib.js", "function lib() {}\n"));
+        QVERIFY(put(root + "/outside/Shared/part.js", "part\n"));
         const QByteArray bundle = Files::toBytes(f.appleWidgets()) + "/Road.wdgt";
         ::mkdir(bundle.constData(), 0755);
         const QList<QPair<QByteArray, QByteArray>> texts = {
@@ -158,11 +134,11 @@ private slots:
             {"blob.bin", binary()},
         };
         for (const auto& [name, bytes] : texts)
-            put(bundle + "/" + name, bytes);
+            QVERIFY(put(bundle + "/" + name, bytes));
         const QByteArray picture = tiff();
         if (picture.isEmpty())
             QSKIP("Qt reads no TIFF here: install qt6-image-formats-plugins (make deps)");
-        put(bundle + "/Icon.tiff", picture);
+        QVERIFY(put(bundle + "/Icon.tiff", picture));
         QCOMPARE(::symlink(root + "/outside/lib.js", bundle + "/lib.js"), 0);
         QCOMPARE(::symlink(root + "/outside/none.js", bundle + "/dangling.js"), 0);
         QCOMPARE(::symlink(root + "/outside/Shared", bundle + "/Shared"), 0);

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
+#include "TestFiles.h"
 
 #include "app/Controls.h"
 #include "editor/LoadWidgetWindow.h"
@@ -26,47 +27,12 @@
 
 using namespace FileColumnDriver;
 
+using TestFiles::get;
+using TestFiles::isLink;
+using TestFiles::put;
+using TestFiles::RemovedAtEnd;
+
 namespace {
-
-// QTemporaryDir cannot remove names that are not UTF-8 (Qt decodes them): the tree goes first,
-// by its bytes.
-struct RemovedAtEnd {
-    QByteArray path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path.toStdString(), ignored);
-    }
-};
-
-// Files are made and looked at with system calls on bytes: Qt's file classes decode names.
-void put(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
-}
-
-QByteArray get(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray bytes;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
-
-bool isLink(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
 
 bool present(const QByteArray& path)
 {
@@ -98,10 +64,10 @@ QByteArray oddBundle(EditorFixture& f)
     const QByteArray bundle = bytes(f.personalWidgets()) + "/Odd.wdgt";
     ::mkdir(bundle.constData(), 0755);
     ::mkdir((bundle + "/Imag\xE9s").constData(), 0755);
-    put(bundle + "/a.js", "a\n");
-    put(bundle + "/caf\xE9.js", "var caf\xE9 = 1;\n");
-    put(bundle + "/z.js", "z\n");
-    put(bundle + "/Imag\xE9s/pic.txt", "p\n");
+    const bool made = put(bundle + "/a.js", "a\n") && put(bundle + "/caf\xE9.js", "var caf\xE9 = 1;\n")
+        && put(bundle + "/z.js", "z\n") && put(bundle + "/Imag\xE9s/pic.txt", "p\n");
+    if (!made)
+        QTest::qFail("the bundle could not be made", __FILE__, __LINE__);
     return bundle;
 }
 

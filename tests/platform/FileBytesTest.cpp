@@ -1,6 +1,7 @@
 // File names are bytes: a name's bytes as text and back without loss, and every file call under
 // the exact bytes of its name. Writes and copies never go through a symbolic link.
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
 #include "platform/Entries.h"
 #include "platform/Failure.h"
@@ -18,53 +19,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using TestFiles::get;
+using TestFiles::isLink;
+using TestFiles::put;
+using TestFiles::RemovedAtEnd;
 
-// QTemporaryDir cannot remove names that are not UTF-8 (Qt decodes them): the tree goes first,
-// by its bytes.
-struct RemovedAtEnd {
-    QByteArray path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path.toStdString(), ignored);
-    }
-};
+namespace {
 
 // The tests make and look at their files with system calls on bytes: Qt's own file classes
 // would decode the names they are about.
 QByteArray at(const QTemporaryDir& dir, const QByteArray& name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
-}
-
-bool put(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && ok;
-}
-
-QByteArray get(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray bytes;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
-
-bool isLink(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 QString text(const QByteArray& path)

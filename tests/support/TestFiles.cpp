@@ -1,5 +1,10 @@
 #include "TestFiles.h"
 
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -25,4 +30,39 @@ QStringList TestFiles::tree(const QString& folder)
         paths << it.next();
     paths.sort();
     return paths;
+}
+
+bool TestFiles::put(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && whole;
+}
+
+QByteArray TestFiles::get(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "<missing>";
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+bool TestFiles::isLink(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TestFiles::RemovedAtEnd::~RemovedAtEnd()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path.toStdString(), ignored);
 }
