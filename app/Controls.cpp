@@ -330,9 +330,9 @@ QSize leastSize(const QWidget* parent, int margin)
             if (text)
                 least.setWidth(std::max(least.width(), around.width() + inner.width()));
         }
-        else if (left)
-            least.setWidth(std::max(least.width(), text ? r.right() + 1 + roomFor(now.width() - r.right() - 1)
-                                                         : r.left() + inner.width()));
+        else if (left)   // a group holding texts stays whole, frame and all
+            least.setWidth(std::max({least.width(), r.right() + 1 + roomFor(now.width() - r.right() - 1),
+                r.left() + inner.width()}));
         else
             least.setWidth(std::max(least.width(), now.width() - ink.left() + roomFor(ink.left())));
         if (top && bottom) {
@@ -340,11 +340,12 @@ QSize leastSize(const QWidget* parent, int margin)
                 least.setHeight(std::max(least.height(), around.height() + inner.height()));
         }
         else if (top)
-            least.setHeight(std::max(least.height(), text ? r.bottom() + 1 + roomFor(now.height() - r.bottom() - 1)
-                                                           : r.top() + inner.height()));
+            least.setHeight(std::max({least.height(), r.bottom() + 1 + roomFor(now.height() - r.bottom() - 1),
+                r.top() + inner.height()}));
         else
             least.setHeight(std::max(least.height(), now.height() - ink.top() + roomFor(ink.top())));
-        pieces.push_back({control, ink, right && !left, bottom && !top, left && !right, top && !bottom});
+        // A group holding texts keeps its whole frame clear of what moves towards it.
+        pieces.push_back({control, text ? ink : r, right && !left, bottom && !top, left && !right, top && !bottom});
     }
     // What follows the right (bottom) edge stops short of the texts that keep their place on its
     // left (above it), the gap between them kept up to the margin.
