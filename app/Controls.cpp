@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <vector>
@@ -185,13 +187,77 @@ bool showsText(const QWidget* control)
     return false;
 }
 
+// A control the program has put away (hidden on purpose, not merely not shown yet) is left as it
+// is: it neither grows nor pushes nor counts for the window's size. The pages of a stack are not
+// put away: the user turns to each of them.
+bool putAway(const QWidget* control)
+{
+    return control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide)
+        && !qobject_cast<const QStackedWidget*>(control->parentWidget());
+}
+
+bool putAwayIn(const QWidget* control, const QWidget* window)
+{
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (putAway(w))
+            return true;
+    return false;
+}
+
+// A parent that places its children itself: a layout, a tab panel, a stack.
+bool arranges(const QWidget* parent)
+{
+    return parent->layout() || qobject_cast<const QTabWidget*>(parent) || qobject_cast<const QStackedWidget*>(parent);
+}
+
+QList<QWidget*> controlsOf(const QWidget* parent)
+{
+    QList<QWidget*> controls;
+    for (QObject* child : parent->children())
+        if (auto* control = qobject_cast<QWidget*>(child); control && !control->isWindow() && !putAway(control))
+            controls << control;
+    return controls;
+}
+
+// The controls that show now: of a stack, only the page it shows.
+QList<QWidget*> shownControlsOf(const QWidget* parent)
+{
+    if (const auto* stack = qobject_cast<const QStackedWidget*>(parent))
+        return stack->currentWidget() ? QList<QWidget*>{stack->currentWidget()} : QList<QWidget*>{};
+    return controlsOf(parent);
+}
+
 bool sameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+bool sameColumn(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
+
+// Where a control's text stands in its parent: the text itself for a one-line label, the whole
+// control otherwise; for a control holding texts, where they stand together. Empty for none.
+QRect inkRect(const QWidget* control)
+{
+    if (showsText(control)) {
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (!label || label->wordWrap())
+            return control->geometry();
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+            label->sizeHint().boundedTo(control->size()), control->geometry());
+    }
+    QRect ink;
+    for (const QWidget* child : shownControlsOf(control))
+        ink |= inkRect(child).translated(control->pos());
+    return ink;
+}
+
+// Growth each parent needs so that what grew inside it stays inside (filled in from the deepest
+// parents up).
+using Growth = QHash<const QWidget*, int>;
 
 // The controls of one parent placed by hand: those whose text does not fit grow to the right;
 // a control they would then run into moves right by as much (the gap between them kept), and
 // so on along the row. Controls standing in one column (the same left edge) move together,
-// and texts of one kind in one column (the same left edge and width) grow together.
-void fitSiblings(QWidget* parent)
+// and texts of one kind in one column (the same left edge and width) grow together. A group
+// whose controls grew counts as grown by as much as they need. Answers how much wider the
+// parent must be to keep what grew inside, with the room (up to the margin) it had beside them.
+int fitSiblings(QWidget* parent, const Growth& growth)
 {
     struct Item {
         QWidget* control;
@@ -201,21 +267,18 @@ void fitSiblings(QWidget* parent)
         int height = 0;   // the height a label needs for its line
     };
     std::vector<Item> items;
-    for (QObject* child : parent->children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control && !control->isWindow())
-            items.push_back({control, control->geometry()});
-    }
+    for (QWidget* control : controlsOf(parent))
+        items.push_back({control, control->geometry()});
     bool changed = false;
     for (Item& item : items) {
-        item.grow = std::max(0, neededWidth(item.control) - item.before.width());
+        item.grow = std::max(0, neededWidth(item.control) - item.before.width()) + growth.value(item.control);
         item.height = item.before.height();
         if (auto* label = qobject_cast<QLabel*>(item.control); label && !label->wordWrap() && !label->text().isEmpty())
             item.height = std::max(item.height, label->sizeHint().height());
         changed = changed || item.grow > 0 || item.height > item.before.height();
     }
     if (!changed)
-        return;
+        return 0;
     for (Item& item : items)
         for (const Item& other : items)
             if (other.control->metaObject() == item.control->metaObject() && showsText(other.control)
@@ -245,10 +308,16 @@ void fitSiblings(QWidget* parent)
                     moved = true;
                 }
     }
-    for (const Item& item : items)
-        if (item.grow > 0 || item.shift > 0 || item.height > item.before.height())
-            EdgeLocks::reshape(item.control, QRect(item.before.left() + item.shift, item.before.top(),
-                item.before.width() + item.grow, item.height));
+    int overflow = 0;
+    for (const Item& item : items) {
+        if (item.grow == 0 && item.shift == 0 && item.height <= item.before.height())
+            continue;
+        EdgeLocks::reshape(item.control, QRect(item.before.left() + item.shift, item.before.top(),
+            item.before.width() + item.grow, item.height));
+        const int room = std::clamp(parent->width() - item.before.right() - 1, 0, kEdgeMargin);
+        overflow = std::max(overflow, item.before.right() + 1 + item.shift + item.grow + room - parent->width());
+    }
+    return overflow;
 }
 
 // A label whose text wraps grows downwards until its lines fit.
@@ -261,29 +330,93 @@ void fitWrappedLabel(QLabel* label)
         EdgeLocks::reshape(label, QRect(label->pos(), QSize(label->width(), needed)));
 }
 
+// The least size of a parent at which every text inside it stays inside, with margin of room
+// beside it (at most the room it has now when margin is negative), and what follows the right
+// or bottom edge stays clear of the texts that keep their place. Works from the present sizes:
+// an edge lock moves or stretches a control by as much as its parent changes. Of a stack, the
+// page it shows counts.
+QSize leastSize(const QWidget* parent, int margin)
+{
+    const QSize now = parent->size();
+    QSize least(0, 0);
+    const auto roomFor = [margin](int room) { return margin >= 0 ? margin : std::clamp(room, 0, kEdgeMargin); };
+    struct Piece {
+        const QWidget* control;
+        QRect ink;
+        bool followsRight, followsBottom, fixedLeft, fixedTop;
+    };
+    std::vector<Piece> pieces;
+    for (const QWidget* control : shownControlsOf(parent)) {
+        const QRect ink = inkRect(control);
+        if (ink.isEmpty())
+            continue;
+        const QRect r = control->geometry();
+        const int edges = arranges(parent) ? int(EdgeLocks::All) : EdgeLocks::edges(control);
+        const bool left = !edges || (edges & EdgeLocks::Left);
+        const bool top = !edges || (edges & EdgeLocks::Top);
+        const bool right = edges & EdgeLocks::Right;
+        const bool bottom = edges & EdgeLocks::Bottom;
+        const bool text = showsText(control);
+        // What the control itself needs: its text's width, or the least size of what it holds.
+        const QSize inner = text ? QSize(neededWidth(control), 0) : leastSize(control, -1);
+        const QSize around = now - r.size();
+        // A control that stretches with its parent gives way: what it holds is laid out for the
+        // design size and may be cut when the window is made smaller (a text of its own may not).
+        if (left && right) {
+            if (text)
+                least.setWidth(std::max(least.width(), around.width() + inner.width()));
+        }
+        else if (left)   // a group holding texts stays whole, frame and all
+            least.setWidth(std::max({least.width(), r.right() + 1 + roomFor(now.width() - r.right() - 1),
+                r.left() + inner.width()}));
+        else
+            least.setWidth(std::max(least.width(), now.width() - ink.left() + roomFor(ink.left())));
+        if (top && bottom) {
+            if (text)
+                least.setHeight(std::max(least.height(), around.height() + inner.height()));
+        }
+        else if (top)
+            least.setHeight(std::max({least.height(), r.bottom() + 1 + roomFor(now.height() - r.bottom() - 1),
+                r.top() + inner.height()}));
+        else
+            least.setHeight(std::max(least.height(), now.height() - ink.top() + roomFor(ink.top())));
+        // A group holding texts keeps its whole frame clear of what moves towards it.
+        pieces.push_back({control, text ? ink : r, right && !left, bottom && !top, left && !right, top && !bottom});
+    }
+    // What follows the right (bottom) edge stops short of the texts that keep their place on its
+    // left (above it), the gap between them kept up to the margin.
+    for (const Piece& m : pieces)
+        for (const Piece& t : pieces) {
+            if (m.followsRight && t.fixedLeft && sameRow(m.ink, t.ink) && t.ink.right() < m.ink.left()) {
+                const int gap = m.ink.left() - t.ink.right() - 1;
+                least.setWidth(std::max(least.width(), now.width() - gap + std::min(gap, kEdgeMargin)));
+            }
+            if (m.followsBottom && t.fixedTop && sameColumn(m.ink, t.ink) && t.ink.bottom() < m.ink.top()) {
+                const int gap = m.ink.top() - t.ink.bottom() - 1;
+                least.setHeight(std::max(least.height(), now.height() - gap + std::min(gap, kEdgeMargin)));
+            }
+        }
+    return least;
+}
+
 // The window keeps every text of its own area inside at its smallest size, and at its present
-// size keeps the room it had beside a text that grew or moved.
+// size keeps the room it had beside a control that grew or moved.
 void fitWindow(QWidget* window, QWidget* content, const QHash<QWidget*, QRect>& before)
 {
     const QSize frame = window->size() - content->size();   // a main window's menu bar
-    QSize least = window->minimumSize() - frame;
+    const QSize least = (window->minimumSize() - frame).expandedTo(leastSize(content, kEdgeMargin));
     QSize wanted = content->size();
-    for (QObject* child : content->children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (!control || control->isWindow() || !showsText(control))
-            continue;
+    for (QWidget* control : controlsOf(content)) {
         const QRect now = control->geometry();
-        const int edges = EdgeLocks::edges(control);
-        if (!(edges & EdgeLocks::Right))
-            least.setWidth(std::max(least.width(), now.right() + 1 + kEdgeMargin));
-        if (!(edges & EdgeLocks::Bottom))
-            least.setHeight(std::max(least.height(), now.bottom() + 1 + kEdgeMargin));
         const QRect was = before.value(control, now);
         if (was != now && content->width() > was.right())
             wanted.setWidth(std::max(wanted.width(), now.right() + content->width() - was.right()));
     }
-    if (least + frame != window->minimumSize())
+    if (least + frame != window->minimumSize()) {
+        // A window of one size keeps one size: the larger one its texts need.
+        window->setMaximumSize(window->maximumSize().expandedTo(least + frame));
         window->setMinimumSize(least + frame);
+    }
     if (wanted.expandedTo(least) != content->size())
         window->resize(wanted.expandedTo(least) + frame);
 }
@@ -292,7 +425,7 @@ void fitWindow(QWidget* window, QWidget* content, const QHash<QWidget*, QRect>& 
 // (the gap between them kept), narrowing instead when the window does.
 void keepClearOfTexts(QWidget* parent)
 {
-    const QList<QWidget*> controls = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = controlsOf(parent);
     for (QWidget* mover : controls) {
         const int edges = EdgeLocks::edges(mover);
         if (!(edges & EdgeLocks::Right) || (edges & EdgeLocks::Left) || showsText(mover))
@@ -311,6 +444,14 @@ void keepClearOfTexts(QWidget* parent)
             EdgeLocks::stopLeftAt(mover, stop);
     }
 }
+
+int depth(const QWidget* widget)
+{
+    int d = 0;
+    for (; widget; widget = widget->parentWidget())
+        ++d;
+    return d;
+}
 }
 
 void fitTexts(QWidget* window)
@@ -320,24 +461,38 @@ void fitTexts(QWidget* window)
     auto* mainWindow = qobject_cast<QMainWindow*>(window);
     QWidget* content = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window;
 
-    // The parents whose controls are placed by hand (not by a layout), each once.
+    // The parents whose controls are placed by hand (not by a layout), each once: those of the
+    // texts and every one that holds them, up to the window's own area.
     QList<QWidget*> parents;
     QHash<QWidget*, QRect> before;
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        QWidget* parent = control->parentWidget();
-        if (!showsText(control) || !parent || parent->layout())
-            continue;
+    for (QWidget* control : content->findChildren<QWidget*>())
         before.insert(control, control->geometry());
-        if (!parents.contains(parent))
-            parents << parent;
+    for (QWidget* control : content->findChildren<QWidget*>()) {
+        if (!showsText(control) || putAwayIn(control, content))
+            continue;
+        for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (!arranges(parent) && !parents.contains(parent))
+                parents << parent;
+            if (parent == content)
+                break;
+        }
     }
+    // The deepest first: a group grows by what grew inside it before its own row is fitted.
+    std::stable_sort(parents.begin(), parents.end(), [](QWidget* a, QWidget* b) { return depth(a) > depth(b); });
+    Growth growth;
     for (QWidget* parent : parents) {
-        fitSiblings(parent);
+        const int overflow = fitSiblings(parent, growth);
         for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            fitWrappedLabel(label);
+            if (!putAway(label))
+                fitWrappedLabel(label);
+        if (overflow <= 0 || parent == content)
+            continue;
+        // A page grows with its stack, the stack with its tab panel.
+        QWidget* holder = parent;
+        while (holder->parentWidget() && holder->parentWidget() != content && arranges(holder->parentWidget()))
+            holder = holder->parentWidget();
+        growth[holder] = std::max(growth.value(holder), overflow);
     }
-    if (parents.contains(content)) {
-        keepClearOfTexts(content);
-        fitWindow(window, content, before);
-    }
+    keepClearOfTexts(content);
+    fitWindow(window, content, before);
 }

@@ -28,7 +28,8 @@ namespace {
 
 const QSize kDesignSize(578, 542);
 
-// A control of the window: its name, its place and the system font at 12 points.
+// A control of the window: its name, its place and the system font at 12 points (the original's
+// points at 72 dots an inch: pixels).
 template <class T>
 T* make(T* widget, const char* name, const QRect& rect, bool twelvePoint = true)
 {
@@ -36,7 +37,7 @@ T* make(T* widget, const char* name, const QRect& rect, bool twelvePoint = true)
     widget->setGeometry(rect);
     if (twelvePoint) {
         QFont font = widget->font();
-        font.setPointSize(12);
+        font.setPixelSize(12);
         widget->setFont(font);
     }
     return widget;

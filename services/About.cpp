@@ -22,8 +22,9 @@ W* place(W* control, const char* name, const QRect& rect)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(rect);
+    // Sizes are the original's points at 72 dots an inch: pixels.
     QFont font = control->font();
-    font.setPointSize(12);
+    font.setPixelSize(12);
     control->setFont(font);
     return control;
 }

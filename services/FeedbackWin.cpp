@@ -25,15 +25,18 @@ W* place(W* control, const char* name, const QRect& rect)
     return control;
 }
 
+// Sizes are the original's points at 72 dots an inch: pixels.
 QFont smallSystemFont(QFont font)
 {
-    font.setPointSize(10);
+    font.setPixelSize(10);
     return font;
 }
 
 QFont fieldFont()
 {
-    return QFont(QStringLiteral("Arial"), 10);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(10);
+    return font;
 }
 
 QLabel* label(QWidget* parent, const char* text, const char* name, const QRect& rect)

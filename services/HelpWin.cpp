@@ -29,8 +29,9 @@ W* place(W* control, const char* name, const QRect& rect, int points = 12)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(rect);
+    // Sizes are the original's points at 72 dots an inch: pixels.
     QFont font = control->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);
     control->setFont(font);
     return control;
 }

@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStackedWidget>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -46,6 +48,22 @@ WindowCase shown(const char* name)
             }};
 }
 
+// A window whose page panel TabPanel1 is turned to one page before the check.
+template <class W, class Panel>
+WindowCase onPage(const char* name, int page)
+{
+    return {name, [page](EditorFixture&, const Check& check) {
+                W* window = W::instance();
+                window->Show();
+                auto* panel = window->template findChild<Panel*>(QStringLiteral("TabPanel1"));
+                QVERIFY(panel);
+                panel->setCurrentIndex(page);
+                QCOMPARE(panel->currentIndex(), page);
+                check(window);
+                window->close();
+            }};
+}
+
 const WindowCase kWindows[] = {
     {"Main, a key typed", [](EditorFixture& f, const Check& check) {
          f.main()->show();
@@ -62,12 +80,24 @@ const WindowCase kWindows[] = {
         [](EditorFixture& f, const Check& check) { ModalDriver::whileShown([&] { f.main()->BevelButton1_Action(); }, check); }},
     {"WidgetSaveAsWin: Add a blank file",
         [](EditorFixture& f, const Check& check) { ModalDriver::whileShown([&] { f.main()->BevelButton3_Action(); }, check); }},
-    shown<WidgetWizardWin>("WidgetWizardWin"),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 0", 0),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 1", 1),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 2", 2),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 3", 3),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 4", 4),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 5", 5),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 6", 6),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 7", 7),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 8", 8),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 9", 9),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 10", 10),
+    onPage<WidgetWizardWin, QStackedWidget>("WidgetWizardWin, page 11", 11),
     shown<BackGroundWin>("BackGroundWin"),
     shown<ManagerWin>("ManagerWin"),
     shown<HelpWin>("HelpWin"),
     shown<About>("About"),
-    shown<UpdateProjectWin>("UpdateProjectWin"),
+    onPage<UpdateProjectWin, QTabWidget>("UpdateProjectWin, Release Version", 0),
+    onPage<UpdateProjectWin, QTabWidget>("UpdateProjectWin, Beta Version", 1),
     shown<FeedbackWin>("FeedbackWin"),
     shown<Assistant>("Assistant"),
 };
@@ -83,22 +113,45 @@ QRect buttonTextArea(QAbstractButton* button, QStyle::SubElement element)
     return button->style()->subElementRect(element, &option, button);
 }
 
-// Where the control's text stands (control coordinates), and whether it fits there; a
-// control that shows no text answers an empty area.
-QRect textArea(QWidget* control, bool* fits)
+// Where each line of a label's text stands (control coordinates): a label of several lines
+// leaves room beside a short line, which another control may use.
+QList<QRect> labelLines(QLabel* label, bool* fits)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    const int m = label->margin();
+    const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+    const QSize text = label->wordWrap()
+        ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).size()
+        : metrics.size(0, label->text());
+    *fits = text.width() <= room.width() && text.height() <= room.height();
+    const QRect block = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
+    if (label->wordWrap())
+        return {block};
+    QList<QRect> lines;
+    const QStringList texts = label->text().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int width = std::min(metrics.size(0, texts[i]).width(), block.width());
+        QRect line(block.left(), block.top() + int(i) * metrics.lineSpacing(), width, metrics.height());
+        if (label->alignment() & Qt::AlignRight)
+            line.moveRight(block.right());
+        else if (label->alignment() & Qt::AlignHCenter)
+            line.moveLeft(block.left() + (block.width() - width) / 2);
+        if (width > 0)
+            lines << line.intersected(block);
+    }
+    return lines;
+}
+
+// Where the control's text stands (control coordinates), line by line, and whether it fits
+// there; a control that shows no text answers no area.
+QList<QRect> textArea(QWidget* control, bool* fits)
 {
     *fits = true;
     const QFontMetrics metrics = control->fontMetrics();
     if (auto* label = qobject_cast<QLabel*>(control)) {
         if (label->text().isEmpty())
             return {};
-        const int m = label->margin();
-        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
-        const QSize text = label->wordWrap()
-            ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).size()
-            : metrics.size(0, label->text());
-        *fits = text.width() <= room.width() && text.height() <= room.height();
-        return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
+        return labelLines(label, fits);
     }
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (!button || button->text().isEmpty())
@@ -124,7 +177,7 @@ QRect textArea(QWidget* control, bool* fits)
     } else {
         return {};
     }
-    return area;
+    return {area};
 }
 
 // The control's siblings made after it, drawn over it.
@@ -151,21 +204,24 @@ void checkTexts(QWidget* window)
         if (!control->isVisibleTo(window) || control->window() != window)
             continue;
         bool fits = true;
-        const QRect area = textArea(control, &fits);
-        if (area.isEmpty())
+        const QList<QRect> lines = textArea(control, &fits);
+        if (lines.isEmpty())
             continue;
         ++texts;
         const QString name = control->objectName() + " \"" + control->property("text").toString() + "\"";
         if (!fits)
             faults << name + " does not fit its control";
-        const QRect inWindow(control->mapTo(window, area.topLeft()), area.size());
-        if (inWindow.left() < 0 || inWindow.right() >= window->width())
-            faults << name + " runs out of the window";
-        const QRect inParent = area.translated(control->pos());
-        for (QWidget* other : above(control))
-            if (other->geometry().intersects(inParent))
-                faults << name + " is covered by " + other->objectName();
+        for (const QRect& area : lines) {
+            const QRect inWindow(control->mapTo(window, area.topLeft()), area.size());
+            if (inWindow.left() < 0 || inWindow.right() >= window->width())
+                faults << name + " runs out of the window";
+            const QRect inParent = area.translated(control->pos());
+            for (QWidget* other : above(control))
+                if (other->geometry().intersects(inParent))
+                    faults << name + " is covered by " + other->objectName();
+        }
     }
+    faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     if (texts == 0)
         qInfo("%s shows no text yet", qPrintable(window->objectName()));

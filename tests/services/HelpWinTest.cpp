@@ -82,8 +82,10 @@ private slots:
             QCOMPARE(list(window)->topLevelItem(i)->text(0), titles[i]);
         QVERIFY(list(window)->selectedItems().isEmpty());
         QVERIFY(content(window).startsWith(QStringLiteral("Select the topic from the left to get more help\n\n")));
-        QCOMPARE(window->size(), QSize(677, 423));
-        QCOMPARE(window->control("ContentField")->geometry(), QRect(172, 50, 502, 358));
+        // 677 x 423, wider where a text grew to be read whole (the room beside it kept).
+        QCOMPARE(window->height(), 423);
+        QVERIFY(window->width() >= 677);
+        QCOMPARE(window->control("ContentField")->geometry(), QRect(172, 50, window->width() - 175, 358));
         QCOMPARE(window->control("TopicsBox")->geometry(), QRect(7, 13, 155, 388));
     }
 
@@ -155,9 +157,13 @@ private slots:
         const QRect close = window->control("PushButton1")->geometry();
         window->resize(size);
         QTest::qWait(0);
-        QCOMPARE(window->size(), size);
-        const int w = size.width();
-        const int h = size.height();
+        // No smaller than the size that keeps every text inside: the Close button is the
+        // rightmost, the address the lowest.
+        QVERIFY(window->minimumWidth() > close.right());
+        QVERIFY(window->minimumHeight() > window->control("StaticText3")->geometry().bottom());
+        QCOMPARE(window->size(), size.expandedTo(window->minimumSize()));
+        const int w = window->width();
+        const int h = window->height();
         QCOMPARE(window->control("ContentField")->geometry(), QRect(172, 50, std::max(0, w - 175), std::max(0, h - 65)));
         QCOMPARE(window->control("TopicsBox")->geometry(), QRect(7, 13, 155, std::max(0, h - 35)));
         const QRect line = window->control("Line1")->geometry();

@@ -90,7 +90,17 @@ private slots:
         BackGroundWin* w = f.window;
         QCOMPARE(w->windowTitle(), QString("Background Maker"));
         QCOMPARE(w->size(), QSize(800, 600));
-        QCOMPARE(w->minimumSize(), QSize(64, 64));
+        // As small as 64 x 64 would allow, but never so small that the settings run out of the
+        // window or rise over the previews' texts.
+        const QSize least = w->minimumSize();
+        QVERIFY(least.width() >= 64 && least.height() >= 64 && least.width() < 800 && least.height() < 600);
+        w->resize(least);
+        QTRY_COMPARE(w->size(), least);
+        const auto inWindow = [&](const char* name) { return QRect(f.c(name)->mapTo(w, QPoint(0, 0)), f.c(name)->size()); };
+        QVERIFY(inWindow("SetFrontButton").right() < least.width());
+        QVERIFY(inWindow("StaticText2").top() > inWindow("BackText").bottom());
+        w->resize(800, 600);
+        QTRY_COMPARE(w->size(), QSize(800, 600));
         QCOMPARE(w->palette().color(QPalette::Window), QColor(0x50, 0x50, 0x50));
         // The default picture is on the canvas at once.
         QVERIFY(f.canvas());
