@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "QBPrefs.h"
+#include "app/WindowKeys.h"
 #include "app/Controls.h"
 #include "platform/Files.h"
 
@@ -100,9 +101,7 @@ void FindWindow::ReplaceAllButton_Action()
 
 bool FindWindow::Event_KeyDown(const QString& key, bool command)
 {
-    if (command && sameText(key, QStringLiteral("w")))
-        close();
-    return false;
+    return WindowKeys::closeOnCommandW(this, key, command);
 }
 
 void FindWindow::Event_Open()
@@ -126,8 +125,6 @@ void FindWindow::closeEvent(QCloseEvent* event)
 // Keys that the focused control leaves alone (Command-W among them) come here.
 void FindWindow::keyPressEvent(QKeyEvent* event)
 {
-    const int k = event->key();
-    const QString key = (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
-    Event_KeyDown(key, event->modifiers().testFlag(Qt::ControlModifier));
+    Event_KeyDown(WindowKeys::keyText(event), WindowKeys::commandHeld(event));
     QWidget::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "BundleMoves.h"
 #include "WidgetState.h"
 
+#include "app/WindowKeys.h"
 #include "app/Controls.h"
 #include "app/EdgeLocks.h"
 #include "app/Guarded.h"
@@ -187,17 +188,13 @@ void ManagerWin::Event_Open()
 
 bool ManagerWin::Event_KeyDown(const QString& key, bool command)
 {
-    if (command && sameText(key, QStringLiteral("w")))
-        close();
-    return false;
+    return WindowKeys::closeOnCommandW(this, key, command);
 }
 
 // Keys the focused control leaves alone (Command-W among them) come here.
 void ManagerWin::keyPressEvent(QKeyEvent* event)
 {
-    const int k = event->key();
-    const QString key = (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
-    Event_KeyDown(key, event->modifiers().testFlag(Qt::ControlModifier));
+    Event_KeyDown(WindowKeys::keyText(event), WindowKeys::commandHeld(event));
     QWidget::keyPressEvent(event);
 }
 

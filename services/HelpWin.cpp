@@ -1,6 +1,7 @@
 #include "HelpWin.h"
 
 #include "HelpTopics.h"
+#include "app/WindowKeys.h"
 #include "app/Controls.h"
 #include "app/Guarded.h"
 #include "app/Pictures.h"
@@ -212,16 +213,12 @@ void HelpWin::PushButton1_Action()
 
 bool HelpWin::Event_KeyDown(const QString& key, bool command)
 {
-    if (command && sameText(key, QStringLiteral("w")))
-        close();
-    return false;
+    return WindowKeys::closeOnCommandW(this, key, command);
 }
 
 void HelpWin::keyPressEvent(QKeyEvent* event)
 {
-    const int k = event->key();
-    const QString key = (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
-    Event_KeyDown(key, event->modifiers().testFlag(Qt::ControlModifier));
+    Event_KeyDown(WindowKeys::keyText(event), WindowKeys::commandHeld(event));
     QWidget::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "UpdateProjectWin.h"
 
 #include "UpdateReply.h"
+#include "app/WindowKeys.h"
 #include "app/AppCore.h"
 #include "app/Controls.h"
 #include "platform/Dialogs.h"
@@ -209,15 +210,11 @@ void UpdateProjectWin::ParseUpdateData()
 
 bool UpdateProjectWin::Event_KeyDown(const QString& key, bool command)
 {
-    if (command && sameText(key, QStringLiteral("w")))
-        close();
-    return false;
+    return WindowKeys::closeOnCommandW(this, key, command);
 }
 
 void UpdateProjectWin::keyPressEvent(QKeyEvent* event)
 {
-    const int k = event->key();
-    const QString key = (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
-    Event_KeyDown(key, event->modifiers().testFlag(Qt::ControlModifier));
+    Event_KeyDown(WindowKeys::keyText(event), WindowKeys::commandHeld(event));
     QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "BackGroundWin.h"
 
+#include "app/WindowKeys.h"
 #include "app/Controls.h"
 #include "app/EdgeLocks.h"
 #include "app/Guarded.h"
@@ -99,12 +100,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     auto* b = place(new QPushButton(caption, parent), name, windowRect, origin);
     b->setFont(sized(b->font(), kSystemFont));
     return b;
-}
-
-QString keyText(const QKeyEvent* event)
-{
-    const int k = event->key();
-    return (k >= Qt::Key_A && k <= Qt::Key_Z) ? QString(QChar(k)) : event->text();
 }
 
 } // namespace
@@ -257,23 +252,21 @@ void BackGroundWin::Event_Open()
 
 bool BackGroundWin::Event_KeyDown(const QString& key, bool command)
 {
-    if (command && sameText(key, QStringLiteral("w")))
-        close();
-    return false;
+    return WindowKeys::closeOnCommandW(this, key, command);
 }
 
 // Keys that the focused control leaves alone come here: Command-W, and Return, which pushes the
 // default button as a dialog's default button is pushed.
 void BackGroundWin::keyPressEvent(QKeyEvent* event)
 {
-    const bool command = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool command = WindowKeys::commandHeld(event);
     if (!command && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (auto* setFront = control<QPushButton>("SetFrontButton"); setFront && setFront->isEnabled()) {
             setFront->click();
             return;
         }
     }
-    Event_KeyDown(keyText(event), command);
+    Event_KeyDown(WindowKeys::keyText(event), command);
     QWidget::keyPressEvent(event);
 }
 
