@@ -135,6 +135,12 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+QFont sized(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
 QPushButton* plainButton(QWidget* window, const char* name, const QString& text, const QRect& rect,
     std::function<void()> clicked)
 {

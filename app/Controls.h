@@ -2,6 +2,8 @@
 // The few control kinds that Qt has no widget for as such.
 #include "platform/Picture.h"
 
+#include <QFont>
+#include <QRect>
 #include <QTreeWidget>
 
 class QPushButton;
@@ -52,6 +54,20 @@ private:
 
 // A push button of a modal window, named and placed, that is neither a default nor a cancel
 // button: Return and Escape press neither. clicked runs when it is clicked.
+// A control of a window laid out by hand: its name (none when null) and its place. Layouts give
+// places in window coordinates; `origin` is where the control's parent stands in the window.
+template <class W>
+W* placeControl(W* control, const char* name, const QRect& windowRect, const QPoint& origin = {})
+{
+    if (name)
+        control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(windowRect.translated(-origin));
+    return control;
+}
+
+// The layouts' font sizes are the original's points at 72 dots an inch: pixels.
+QFont sized(QFont font, int pixels);
+
 QPushButton* plainButton(QWidget* window, const char* name, const QString& text, const QRect& rect,
     std::function<void()> clicked);
 

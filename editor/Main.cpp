@@ -46,20 +46,7 @@ const QSize kPanelSize(612, 550);
 const QStringList kDropTypes = {"special/folder", "image/jpeg", "image/gif", "image/png", "image/tiff"};
 
 template <class W>
-W* place(W* control, const char* name, const QRect& rect)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(rect);
-    return control;
-}
-
-// Sizes are the original's points at 72 dots an inch: pixels.
-
-QFont sized(QFont font, int points)
-{
-    font.setPixelSize(points);
-    return font;
-}
+W* place(W* control, const char* name, const QRect& rect) { return placeControl(control, name, rect); }
 
 QToolButton* bevelButton(QWidget* parent, const char* name, const QRect& rect, const PicturePtr& icon,
     const QString& helpTag = {})

@@ -20,13 +20,8 @@ constexpr int kHeight = 200;
 template <class W>
 W* place(W* control, const char* name, const QRect& rect)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(rect);
-    // Sizes are the original's points at 72 dots an inch: pixels.
-    QFont font = control->font();
-    font.setPixelSize(12);
-    control->setFont(font);
-    return control;
+    control->setFont(sized(control->font(), 12));
+    return placeControl(control, name, rect);
 }
 
 } // namespace

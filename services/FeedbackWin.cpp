@@ -19,12 +19,7 @@
 namespace {
 
 template <class W>
-W* place(W* control, const char* name, const QRect& rect)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(rect);
-    return control;
-}
+W* place(W* control, const char* name, const QRect& rect) { return placeControl(control, name, rect); }
 
 // Sizes are the original's points at 72 dots an inch: pixels.
 QFont smallSystemFont(QFont font)

@@ -28,13 +28,8 @@ namespace {
 template <class W>
 W* place(W* control, const char* name, const QRect& rect, int points = 12)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(rect);
-    // Sizes are the original's points at 72 dots an inch: pixels.
-    QFont font = control->font();
-    font.setPixelSize(points);
-    control->setFont(font);
-    return control;
+    control->setFont(sized(control->font(), points));
+    return placeControl(control, name, rect);
 }
 
 QString supportEmail()

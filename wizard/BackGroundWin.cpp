@@ -34,21 +34,13 @@ const QColor kGroupColour(0xE8, 0xE8, 0xE8);
 template <class W>
 W* place(W* control, const char* name, const QRect& windowRect, const QPoint& origin = {})
 {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(windowRect.translated(-origin));
-    return control;
+    return placeControl(control, name, windowRect, origin);
 }
 
 // The layout's sizes are those of the older system's fonts, in pixels: 13 for the system font,
 // 11 for the small one; a pixel less keeps the texts inside their places with wider fonts.
 constexpr int kSystemFont = 12;
 constexpr int kSmallFont = 10;
-
-QFont sized(QFont font, int pixels)
-{
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // A group box drawn on a light ground, as the settings and previews are grouped on the dark
 // window; its texts stay black.

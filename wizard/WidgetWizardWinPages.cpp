@@ -21,20 +21,8 @@ const QSize kDesignSize(578, 500);
 const QPoint kPanelOrigin(2, 10);
 const QSize kPanelSize(574, 450);
 
-QFont sized(QFont font, int pixels)
-{
-    font.setPixelSize(pixels);
-    return font;
-}
-
 template <class W>
-W* place(W* control, const char* name, const QRect& windowRect)
-{
-    if (name)
-        control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(windowRect.translated(-kPanelOrigin));
-    return control;
-}
+W* place(W* control, const char* name, const QRect& windowRect) { return placeControl(control, name, windowRect, kPanelOrigin); }
 
 // A static text showing its text as it stands (no rich text, no mnemonics).
 QLabel* label(QWidget* page, const QString& text, const QRect& rect, const char* name = nullptr)
