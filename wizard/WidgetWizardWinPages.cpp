@@ -70,6 +70,22 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
+// A page's Create group: its frame, a note on what it makes and its Create button.
+void createGroup(QWidget* page, const char* name, const QString& title, const QRect& rect, const QString& note,
+    const char* buttonName)
+{
+    auto* group = place(new QGroupBox(title, page), name, rect);
+    auto* text = new QLabel(note, group);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(14, 28, 500, 70);
+    auto* create = new QPushButton(QStringLiteral("Create"), group);
+    create->setObjectName(QString::fromLatin1(buttonName));
+    create->setAutoDefault(false);
+    create->setGeometry(416, 114, 100, 20);
+}
+
 const int kSmall = 11;   // the small system font
 } // namespace
 
@@ -134,20 +150,11 @@ void WidgetWizardWin::createControls()
         label(p3, QString(), {210, y, 340, 20}, d.name);
         y += 24;
     }
-    auto* basic = place(new QGroupBox(QStringLiteral("Create Basic Widget"), p3), nullptr, {22, 262, 530, 150});
-    basic->setObjectName(QStringLiteral("BasicGroup"));
-    auto* basicNote = new QLabel(QStringLiteral("Create a basic widget that will show my background image, flip front to "
-                                                "back (and back to front), and save preferences\n"
-                                                "(To create an intermediate or advanced widget, click on Next)"),
-        basic);
-    basicNote->setTextFormat(Qt::PlainText);
-    basicNote->setWordWrap(true);
-    basicNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    basicNote->setGeometry(14, 28, 500, 70);
-    auto* basicCreate = new QPushButton(QStringLiteral("Create"), basic);
-    basicCreate->setObjectName(QStringLiteral("PushButton4"));
-    basicCreate->setAutoDefault(false);
-    basicCreate->setGeometry(416, 114, 100, 20);
+    createGroup(p3, "BasicGroup", QStringLiteral("Create Basic Widget"), {22, 262, 530, 150},
+        QStringLiteral("Create a basic widget that will show my background image, flip front to "
+                       "back (and back to front), and save preferences\n"
+                       "(To create an intermediate or advanced widget, click on Next)"),
+        "PushButton4");
 
     // Pages 4 and 5: the front and back HTML.
     QWidget* p4 = pageWidget(4);
@@ -208,20 +215,11 @@ void WidgetWizardWin::createControls()
     // Page 7: options, the intermediate Create.
     QWidget* p7 = pageWidget(7);
     heading(p7, QStringLiteral("Widget Options"));
-    auto* middle = place(new QGroupBox(QStringLiteral("Create intermediate Widget"), p7), nullptr, {22, 60, 530, 150});
-    middle->setObjectName(QStringLiteral("IntermediateGroup"));
-    auto* middleNote = new QLabel(QStringLiteral("Create an intermediate widget that will show my background image, "
-                                                 "flip front to back (and back to front), and save preferences\n"
-                                                 "(To create an advanced widget, click on Next)"),
-        middle);
-    middleNote->setTextFormat(Qt::PlainText);
-    middleNote->setWordWrap(true);
-    middleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    middleNote->setGeometry(14, 28, 500, 70);
-    auto* middleCreate = new QPushButton(QStringLiteral("Create"), middle);
-    middleCreate->setObjectName(QStringLiteral("PushButton5"));
-    middleCreate->setAutoDefault(false);
-    middleCreate->setGeometry(416, 114, 100, 20);
+    createGroup(p7, "IntermediateGroup", QStringLiteral("Create intermediate Widget"), {22, 60, 530, 150},
+        QStringLiteral("Create an intermediate widget that will show my background image, "
+                       "flip front to back (and back to front), and save preferences\n"
+                       "(To create an advanced widget, click on Next)"),
+        "PushButton5");
     // The note heads the close-box fields and stays with them.
     keepToBottom(longText(p7,
         QStringLiteral("Choose where to put the close box at with respect to the top left of the widget"),
