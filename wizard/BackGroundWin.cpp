@@ -324,38 +324,40 @@ void BackGroundWin::ExportPNGButton_Action()
         const QString file = Dialogs::saveFile(request);
         if (file.isEmpty())
             return;
-        const PicturePtr picture = required<Canvas>(this, "Canvas1")->backdrop();
-        if (!picture)
-            throw NilObjectFailure(QStringLiteral("no picture drawn"));
+        const PicturePtr picture = drawnPicture();
         Png::save(file, *picture);   // throws when the file was not written
         DrawFront(picture, file);
     });
 }
 
+PicturePtr BackGroundWin::drawnPicture() const
+{
+    const PicturePtr picture = required<Canvas>(this, "Canvas1")->backdrop();
+    if (!picture)
+        throw NilObjectFailure(QStringLiteral("no picture drawn"));
+    return picture;
+}
+
+void BackGroundWin::setAsImage(QString& image, const char* fileName, bool front)
+{
+    image = Files::child(Places::applicationFolder(), QString::fromLatin1(fileName));
+    const PicturePtr picture = drawnPicture();
+    Png::save(image, *picture);
+    if (front)
+        DrawFront(picture, image);
+    else
+        DrawBack(picture, image);
+    required<QPushButton>(this, front ? "ViewFrontButton" : "ViewBackButton")->setEnabled(true);
+}
+
 void BackGroundWin::SetFrontButton_Action()
 {
-    guarded(QStringLiteral("error in set front"), [this] {
-        frontimage = Files::child(Places::applicationFolder(), QStringLiteral("Default.png"));
-        const PicturePtr picture = required<Canvas>(this, "Canvas1")->backdrop();
-        if (!picture)
-            throw NilObjectFailure(QStringLiteral("no picture drawn"));
-        Png::save(frontimage, *picture);
-        DrawFront(picture, frontimage);
-        required<QPushButton>(this, "ViewFrontButton")->setEnabled(true);
-    });
+    guarded(QStringLiteral("error in set front"), [this] { setAsImage(frontimage, "Default.png", true); });
 }
 
 void BackGroundWin::SetBackButton_Action()
 {
-    guarded(QStringLiteral("error in set back"), [this] {
-        backimage = Files::child(Places::applicationFolder(), QStringLiteral("Default_back.png"));
-        const PicturePtr picture = required<Canvas>(this, "Canvas1")->backdrop();
-        if (!picture)
-            throw NilObjectFailure(QStringLiteral("no picture drawn"));
-        Png::save(backimage, *picture);
-        DrawBack(picture, backimage);
-        required<QPushButton>(this, "ViewBackButton")->setEnabled(true);
-    });
+    guarded(QStringLiteral("error in set back"), [this] { setAsImage(backimage, "Default_back.png", false); });
 }
 
 void BackGroundWin::DrawFront(const PicturePtr& picture, const QString& file)

@@ -89,6 +89,9 @@ protected:
 
 private:
     void chooseColor(const char* swatch);
+    PicturePtr drawnPicture() const;   // the picture on Canvas1; a missing one is a failure
+    // Saves the drawn picture as the wizard's front or back picture and shows its preview.
+    void setAsImage(QString& image, const char* fileName, bool front);
     void drawPreview(const PicturePtr& picture, const QString& file, const char* canvas, const char* text,
                      const QString& failure);
 };

@@ -203,33 +203,17 @@ QString WidgetWizardWin::CreatepListText() const
     return WidgetBundle::CreatepListText(fields());
 }
 
-void WidgetWizardWin::GetFrontHtml()
+void WidgetWizardWin::onFields(bool (*operation)(WizardFields&))
 {
     WizardFields f = fields();
-    if (WidgetBundle::GetFrontHtml(f))
+    if (operation(f))
         setFields(f);
 }
 
-void WidgetWizardWin::SetFrontHtml()
-{
-    WizardFields f = fields();
-    if (WidgetBundle::SetFrontHtml(f))
-        setFields(f);
-}
-
-void WidgetWizardWin::GetBackHtml()
-{
-    WizardFields f = fields();
-    if (WidgetBundle::GetBackHtml(f))
-        setFields(f);
-}
-
-void WidgetWizardWin::SetBackHtml()
-{
-    WizardFields f = fields();
-    if (WidgetBundle::SetBackHtml(f))
-        setFields(f);
-}
+void WidgetWizardWin::GetFrontHtml() { onFields(WidgetBundle::GetFrontHtml); }
+void WidgetWizardWin::SetFrontHtml() { onFields(WidgetBundle::SetFrontHtml); }
+void WidgetWizardWin::GetBackHtml() { onFields(WidgetBundle::GetBackHtml); }
+void WidgetWizardWin::SetBackHtml() { onFields(WidgetBundle::SetBackHtml); }
 
 void WidgetWizardWin::ApplyWidgetName()
 {

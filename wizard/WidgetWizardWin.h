@@ -76,6 +76,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs one of the bundle's section operations on the fields; shows them when it changed them.
+    void onFields(bool (*operation)(WizardFields&));
     // WidgetWizardWinPages.cpp: the pages and their controls.
     void createControls();
     QWidget* pageWidget(int index) const;
