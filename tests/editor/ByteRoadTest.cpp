@@ -132,6 +132,7 @@ private slots:
             {"cr.txt", "one\rtwo\r"},
             {"noend.js", "last line"},
             {"blob.bin", binary()},
+            {"Icon\r", ""},   // a folder's icon file of the older system: a name ending in a carriage return
         };
         for (const auto& [name, bytes] : texts)
             QVERIFY(put(bundle + "/" + name, bytes));
@@ -164,6 +165,7 @@ private slots:
             {"cr.txt", "xone\rtwo\r"},
             {"noend.js", "xlast line\n"},   // edited: a final line end is added
             {"blob.bin", "x" + binary() + "\n"},
+            {"Icon\r", "x\n"},
             {"lib.js", "xfunction lib() {}\n"},
         };
         for (const TextFile& file : files) {
