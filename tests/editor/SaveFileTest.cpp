@@ -23,6 +23,8 @@
 
 using namespace FileColumnDriver;
 
+using TestFiles::FileSizeLimit;
+
 namespace {
 QLineEdit* fileNameField(Main* main) { return main->control<QLineEdit>("FileNameText"); }
 bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
@@ -59,27 +61,6 @@ QByteArray binary()
     return bytes;
 }
 
-// Limits the size of files this process may write, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 }
 
 class SaveFileTest : public QObject {

@@ -2,6 +2,7 @@
 // message has been dismissed; fake `defaults` and `killall` commands on PATH.
 #include "ManagerWorld.h"
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
 #include <QFileInfo>
 
@@ -31,14 +32,7 @@ private:
     QTemporaryDir bin_;
     QByteArray savedPath_;
 
-    void fake(const QString& name, const QByteArray& script)
-    {
-        QFile file(bin_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + script + "\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    void fake(const QString& name, const QByteArray& script) { QVERIFY(TestFiles::fakeCommand(bin_.path(), name, script)); }
 
     QByteArray log(const char* name) const { return ManagerWorld::read(bin_.filePath(name)); }
 

@@ -1,5 +1,6 @@
 // The command runner: real processes through /bin/sh, fake commands on PATH.
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
 #include "platform/Command.h"
 #include "platform/Failure.h"
@@ -15,14 +16,7 @@ private:
     QTemporaryDir bin_;
     QByteArray savedPath_;
 
-    void fake(const QString& name, const QByteArray& script)
-    {
-        QFile file(bin_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + script + "\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    void fake(const QString& name, const QByteArray& script) { QVERIFY(TestFiles::fakeCommand(bin_.path(), name, script)); }
 
 private slots:
     void initTestCase()

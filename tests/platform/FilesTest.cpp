@@ -1,6 +1,7 @@
 // File operations: atomic writes that keep type/creator, copies that never follow links or copy
 // onto themselves, renames that never replace, the name validator and the text equality.
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
@@ -18,6 +19,8 @@
 #include <sys/resource.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+using TestFiles::FileSizeLimit;
 
 namespace {
 
@@ -42,28 +45,6 @@ bool attributesSupported(const QString& folder)
     QFile::remove(folder + "/.xattr-probe");
     return ok;
 }
-
-// Files larger than the limit cannot be written while it holds (EFBIG instead of a signal).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 } // namespace
 

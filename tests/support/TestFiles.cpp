@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QImage>
 
@@ -65,4 +68,33 @@ TestFiles::RemovedAtEnd::~RemovedAtEnd()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path.toStdString(), ignored);
+}
+
+TestFiles::FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    savedCurrent_ = limit.rlim_cur;
+    savedMaximum_ = limit.rlim_max;
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TestFiles::FileSizeLimit::~FileSizeLimit()
+{
+    const rlimit saved{rlim_t(savedCurrent_), rlim_t(savedMaximum_)};
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_);
+}
+
+bool TestFiles::fakeCommand(const QString& folder, const QString& name, const QByteArray& script)
+{
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = "#!/bin/sh\n" + script + "\n";
+    const bool written = file.write(text) == text.size();
+    file.close();
+    return written && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -17,6 +17,24 @@ bool put(const QByteArray& path, const QByteArray& bytes);
 QByteArray get(const QByteArray& path);   // "<missing>" when it cannot be read
 bool isLink(const QByteArray& path);      // the entry itself, not what it leads to
 
+// Files larger than `bytes` cannot be written by this process while it lives: a write fails
+// (EFBIG) instead of raising a signal. Tests run as root, so a full disk is made this way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long savedCurrent_ = 0;
+    unsigned long long savedMaximum_ = 0;
+    void (*previous_)(int) = nullptr;
+};
+
+// An executable shell script `name` in folder, running `script`: a stand-in for a system command.
+bool fakeCommand(const QString& folder, const QString& name, const QByteArray& script);
+
 // Removes a tree by its bytes when it goes: QTemporaryDir cannot remove names that are not UTF-8.
 struct RemovedAtEnd {
     QByteArray path;

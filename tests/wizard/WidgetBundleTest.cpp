@@ -19,6 +19,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using TestFiles::FileSizeLimit;
+
 namespace {
 
 QString golden(const QString& name)
@@ -70,28 +72,6 @@ QMap<QString, QPair<QString, QString>> readPlist(const QByteArray& bytes)
         return {};
     return values;
 }
-
-// Limits the size of files this process may write, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // The fields as the basic Create hands them over: the front field stored, the rename done.
 WizardFields basicCreateFields()
