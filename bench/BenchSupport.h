@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks share: the median of a series, and a temporary world (home, application
+// What the benchmarks share: the time since a start, the median of a series, and a temporary world (home, application
 // folder, one volume) in which the real main window runs offscreen.
 #include "app/App.h"
 #include "editor/Main.h"
@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace BenchSupport {
+
+// Milliseconds since start, on the steady clock.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // The middle value (the mean of the two middle ones for an even count); -1 for none.
 inline double median(std::vector<double> values)

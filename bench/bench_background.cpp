@@ -2,6 +2,7 @@
 // 2000 by 2000 and at the largest size the fields allow (9999 by 9999), with the peak memory of
 // the process; then the window's whole road at the largest size (draw for the canvas, Set as
 // Front Image with its read-back preview). Prints name=value lines.
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Picture.h"
@@ -25,18 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 long peakMiB()
 {
@@ -70,23 +59,23 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         const PicturePtr picture = DrawBackground(BackgroundSettings{});
         Png::save(file, *picture);
-        png300.push_back(msSince(start));
+        png300.push_back(BenchSupport::msSince(start));
     }
     std::vector<double> draw2000;
     for (int i = 0; i < 9; ++i) {
         const auto start = Clock::now();
         const PicturePtr picture = DrawBackground(sized(2000, 2000));
-        draw2000.push_back(msSince(start));
+        draw2000.push_back(BenchSupport::msSince(start));
     }
     std::vector<double> draw9999;
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
         const PicturePtr picture = DrawBackground(sized(9999, 9999));
-        draw9999.push_back(msSince(start));
+        draw9999.push_back(BenchSupport::msSince(start));
     }
-    std::printf("draw_png_300_ms=%.2f\n", median(png300));
-    std::printf("draw_2000_ms=%.1f\n", median(draw2000));
-    std::printf("draw_9999_ms=%.0f\n", median(draw9999));
+    std::printf("draw_png_300_ms=%.2f\n", BenchSupport::median(png300));
+    std::printf("draw_2000_ms=%.1f\n", BenchSupport::median(draw2000));
+    std::printf("draw_9999_ms=%.0f\n", BenchSupport::median(draw9999));
     std::printf("draw_9999_peak_mib=%ld\n", peakMiB());
     std::fflush(stdout);
 
@@ -104,10 +93,10 @@ int main(int argc, char** argv)
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(field, &out);
     }
-    std::printf("window_9999_two_redraws_ms=%.0f\n", msSince(start));
+    std::printf("window_9999_two_redraws_ms=%.0f\n", BenchSupport::msSince(start));
     start = Clock::now();
     window->findChild<QPushButton*>("SetFrontButton")->click();
-    std::printf("window_9999_set_front_ms=%.0f\n", msSince(start));
+    std::printf("window_9999_set_front_ms=%.0f\n", BenchSupport::msSince(start));
     std::printf("window_9999_peak_mib=%ld\n", peakMiB());
     std::printf("window_9999_messages=%lld\n", static_cast<long long>(dialogs.messages.size()));
     window->close();

@@ -47,18 +47,13 @@ void makeWidget(const QString& root, int entries)
     }
 }
 
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Listing the working copy's root again: every row, its hidden path and its icon.
 void BM_ListFolder2000(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         g_main->reloadFilePop();
-        const double ms = msSince(start);
+        const double ms = BenchSupport::msSince(start);
         state.SetIterationTime(ms / 1000.0);
         g_listTimes.push_back(ms);
     }
@@ -74,7 +69,7 @@ void BM_AddIconToFile(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         QImage icon = g_main->addIconToFile(path);
         benchmark::DoNotOptimize(icon);
-        const double ms = msSince(start);
+        const double ms = BenchSupport::msSince(start);
         state.SetIterationTime(ms / 1000.0);
         g_iconTimes.push_back(ms * 1000.0);
     }
@@ -100,7 +95,7 @@ int main(int argc, char** argv)
     {
         const auto start = std::chrono::steady_clock::now();
         g_main->reloadFilePop();
-        g_firstListing = msSince(start);
+        g_firstListing = BenchSupport::msSince(start);
     }
     const int rows = g_main->control<QTreeWidget>("FileBox")->topLevelItemCount();
 

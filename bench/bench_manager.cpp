@@ -44,17 +44,12 @@ void makeLibrary(const QString& library, int entries)
     }
 }
 
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_List1000(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         g_window->loadLibrary(ManagerWin::PersonalWidgets);
-        const double ms = msSince(start);
+        const double ms = BenchSupport::msSince(start);
         state.SetIterationTime(ms / 1000.0);
         g_listTimes.push_back(ms);
     }

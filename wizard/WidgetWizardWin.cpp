@@ -256,6 +256,20 @@ void WidgetWizardWin::setPage(int index)
     required<QStackedWidget>(this, "TabPanel1")->setCurrentIndex(index);
 }
 
+void WidgetWizardWin::runSteps(bool forward)
+{
+    const auto steps = forward ? stepsFor(kNextSteps, page()) : stepsFor(kBackSteps, page());
+    for (Step step : steps) {
+        switch (step) {
+        case Step::GetFront: GetFrontHtml(); break;
+        case Step::SetFront: SetFrontHtml(); break;
+        case Step::GetBack: GetBackHtml(); break;
+        case Step::SetBack: SetBackHtml(); break;
+        case Step::FillPlist: fillPlistIfBlank(); break;
+        }
+    }
+}
+
 void WidgetWizardWin::nextbutton_Action()
 {
     const int last = kPageCount - 1;
@@ -265,15 +279,7 @@ void WidgetWizardWin::nextbutton_Action()
         close();
         return;
     }
-    for (Step step : stepsFor(kNextSteps, page())) {
-        switch (step) {
-        case Step::GetFront: GetFrontHtml(); break;
-        case Step::SetFront: SetFrontHtml(); break;
-        case Step::GetBack: GetBackHtml(); break;
-        case Step::SetBack: SetBackHtml(); break;
-        case Step::FillPlist: fillPlistIfBlank(); break;
-        }
-    }
+    runSteps(true);
     setPage(page() + 1);
     auto* next = required<QPushButton>(this, "nextbutton");
     next->setText(page() == last ? QStringLiteral("Create") : QStringLiteral("Next"));
@@ -284,15 +290,7 @@ void WidgetWizardWin::Backbutton_Action()
 {
     if (page() == 0)
         return;
-    for (Step step : stepsFor(kBackSteps, page())) {
-        switch (step) {
-        case Step::GetFront: GetFrontHtml(); break;
-        case Step::SetFront: SetFrontHtml(); break;
-        case Step::GetBack: GetBackHtml(); break;
-        case Step::SetBack: SetBackHtml(); break;
-        case Step::FillPlist: fillPlistIfBlank(); break;
-        }
-    }
+    runSteps(false);
     setPage(page() - 1);
     required<QPushButton>(this, "nextbutton")->setText(QStringLiteral("Next"));
 }

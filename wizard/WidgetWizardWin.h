@@ -83,6 +83,8 @@ private:
     QWidget* pageWidget(int index) const;
     void setPage(int index);
     void fillPlistIfBlank();
+    // What leaving the current page forwards (Next) or backwards (Back) does first.
+    void runSteps(bool forward);
     // Create: the window's part around the bundle writer.
     void runCreate();
     void choosePicture(const char* field, const QString& title);

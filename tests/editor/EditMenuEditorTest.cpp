@@ -18,6 +18,16 @@ using namespace FileColumnDriver;
 
 namespace {
 bool markerShown(Main* main) { return !main->control<QLabel>("RememberText")->isHidden(); }
+
+// The main window in front with "var a = 1;" of a loaded bundle open in the editor.
+bool openInFront(EditorFixture& f)
+{
+    Main* main = f.main();
+    f.loadBundle(QStringLiteral("Edit.wdgt"), {{"edit.js", "var a = 1;"}});
+    main->show();
+    main->activateWindow();
+    return QTest::qWaitForWindowActive(main) && openRow(main, "edit.js");
+}
 }
 
 class EditMenuEditorTest : public QObject {
@@ -45,11 +55,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         Main* main = f.main();
-        f.loadBundle(QStringLiteral("Edit.wdgt"), {{"edit.js", "var a = 1;"}});
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QVERIFY(openRow(main, "edit.js"));
+        QVERIFY(openInFront(f));
         SyntaxColorField* field = editor(main);
         QCOMPARE(field->Text(), QString("var a = 1;"));
         QVERIFY(!markerShown(main));   // opening a file does not ask for a save
@@ -93,11 +99,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.ok());
         Main* main = f.main();
-        f.loadBundle(QStringLiteral("Edit.wdgt"), {{"edit.js", "var a = 1;"}});
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QVERIFY(openRow(main, "edit.js"));
+        QVERIFY(openInFront(f));
         SyntaxColorField* field = editor(main);
         field->setFocus();
         for (const char* name : {"EditSelectAll", "EditCopy"}) {
