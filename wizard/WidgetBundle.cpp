@@ -148,7 +148,7 @@ bool setSection(WizardFields& fields, const Side& side)
         const QString end = QString::fromLatin1(side.end);
         const QString head = html.left(html.indexOf(start));
         const QString tail = html.mid(html.indexOf(end) + end.size());
-        const QString result = head + start + LineEnd + fields.*side.field + end + LineEnd + tail;
+        const QString result = head + start + fields.*side.field + end + tail;
         // A field that holds a marker of its own would break the next read: refused too.
         if (findSections(result).valid) {
             fields.fMainHTML = result;
@@ -208,12 +208,14 @@ namespace WidgetBundle {
 
 QString badNameMessage()
 {
-    return QStringLiteral("The widget's display name can not hold the character \"/\". Please choose another name.");
+    return QStringLiteral("A widget's display name can not hold the character \"/\". Please change the Widget Display "
+                          "Name on the page \"Widget Name and Company\", then create the widget again.");
 }
 
 QString bundleExistsMessage(const QString& bundleName)
 {
-    return QStringLiteral("A widget named \"%1\" already exists in your widget library. Please choose another display name.")
+    return QStringLiteral("A widget named \"%1\" already exists in your widget library. Please change the Widget "
+                          "Display Name on the page \"Widget Name and Company\", then create the widget again.")
         .arg(bundleName);
 }
 
@@ -244,6 +246,15 @@ QString CreatepListText(const WizardFields& fields)
         + line(QStringLiteral("<key>CloseBoxInsetY</key>")) + element("integer", fields.fCloseAtY)
         + line(QStringLiteral("<key>MainHTML</key>")) + element("string", fields.htmlpageNameText)
         + plistTail();
+}
+
+bool fillPropertyList(WizardFields& fields)
+{
+    const bool unedited = !fields.lastPlistText.isEmpty() && fields.fMainPLIST == fields.lastPlistText;
+    if (!isBlank(fields.fMainPLIST) && !unedited)
+        return false;
+    fields.fMainPLIST = fields.lastPlistText = CreatepListText(fields);
+    return true;
 }
 
 QString versionPlistText(const QString& displayName)
@@ -313,27 +324,27 @@ QString defaultSupportFolder()
     return Files::child(Places::applicationFolder(), QStringLiteral("support"));
 }
 
-QString CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder)
+Created CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder)
 {
     const QString bundleName = fields.fDisplayName + QStringLiteral(".wdgt");
     if (!Files::isValidName(bundleName)) {
         Dialogs::message(badNameMessage());
-        return {};
+        return Created::Refused;
     }
-    QString written;
+    Created created = Created::Failed;
     guarded(QString::fromLatin1(CreateFailed), [&] {
         if (library.isEmpty())
             throw NilObjectFailure(QStringLiteral("The Personal Widget Library is not set"));
         const QString bundle = Files::child(library, bundleName);
         if (Files::exists(bundle)) {
             Dialogs::message(bundleExistsMessage(bundleName));
+            created = Created::Refused;
             return;
         }
         Files::createFolder(bundle);
         fields.NewWidget = bundle;
 
-        if (isBlank(fields.fMainPLIST))
-            fields.fMainPLIST = CreatepListText(fields);
+        fillPropertyList(fields);
 
         useDefaultWhenBlank(fields.fDefaultBackground, supportFolder, "Default.png");
         useDefaultWhenBlank(fields.fDefaultBackground1, supportFolder, "Default.png");
@@ -358,9 +369,9 @@ QString CreateNewWidget(WizardFields& fields, const QString& library, const QStr
         CreateMainHTML(fields);
         CreateMainCSS(fields);
         CreateMainJS(fields);
-        written = bundle;
+        created = Created::Written;
     });
-    return written;
+    return created;
 }
 
 } // namespace WidgetBundle

@@ -1,27 +1,31 @@
 #pragma once
 // The widget wizard's texts and its bundle writer, as plain functions over a record of the
 // wizard's fields. Nothing here touches a widget: the window builds a WizardFields from its
-// controls (the raw texts of its multi-line fields, carriage returns kept), calls a function
-// and puts the fields it changed back into its controls.
+// controls (the texts of its multi-line fields as they stand), calls a function and puts the
+// fields it changed back into its controls.
 //
 // What the window calls, and when:
 // - WizardFields::initial(): the initial texts of every field (the window's controls start so).
 // - UpdateWindow(fields): at the open event and on every text change of fDisplayName and
 //   CompanyText; it sets the five derived labels (BundleIdentifiertext … JSpageNameText).
-// - CreatepListText(fields): when the property-list field is blank (isBlank) on Next from page 7
-//   and Back from page 8; put the answer into fMainPLIST.
+// - fillPropertyList(fields): on Next from page 7 and Back from page 8; fills fMainPLIST from
+//   CreatepListText when it is blank or still holds the text last filled in (lastPlistText), so
+//   that a list the user has not edited follows the names; an edited list is never touched.
 // - GetFrontHtml / SetFrontHtml / GetBackHtml / SetBackHtml(fields): on Back and Next, and
 //   SetFrontHtml on the basic Create. Get changes FrontHTMLField (BackHTMLField), Set changes
-//   fMainHTML. Each shows its own message ("Error in setFrontHtml", "Error in setBackHtml") and
-//   changes nothing when the main HTML's markers are not each there once and in order.
+//   fMainHTML; a Get followed by a Set with no edit between leaves fMainHTML as it was. Each
+//   shows its own message ("Error in setFrontHtml", "Error in setBackHtml") and changes nothing
+//   when the main HTML's markers are not each there once and in order.
 // - ApplyWidgetName(fields, WidgetName): the rename, from the three focus-lost handlers and
 //   before every Create; changes fMainHTML and WidgetName.
 // - CreateNewWidget(fields, library, supportFolder): every Create. library is
-//   Main::instance()->ThirdPartyWidgets, supportFolder defaultSupportFolder(). It fills
-//   fMainPLIST and the three picture fields when they are blank (put them back into the
-//   controls), sets NewWidget, and answers the bundle folder when it was written; then the
-//   window opens the library folder and calls Main's LoadWidget with it. It answers "" when it
-//   refused the name or failed (its message already shown); the window then skips both.
+//   Main::instance()->ThirdPartyWidgets, supportFolder defaultSupportFolder(). It answers
+//   Refused when the display name is no file name or the bundle is already there (its message
+//   shown, nothing written, no field changed): the window then stays as it is. Otherwise it
+//   fills fMainPLIST (as fillPropertyList) and the three picture fields when they are blank (put
+//   them back into the controls), sets NewWidget, and answers Written when the bundle was
+//   written, Failed after "Error in create new widget"; after Written the window opens the
+//   library folder and calls Main's LoadWidget with NewWidget.
 #include <QString>
 
 struct WizardFields {
@@ -36,6 +40,7 @@ struct WizardFields {
     QString fCloseAtX;             // the close-box insets: at most two digits
     QString fCloseAtY;
     QString fMainPLIST;            // written as "Info.plist"; blank until filled
+    QString lastPlistText;         // the text last filled into fMainPLIST ("" before)
     QString fMainHTML;             // holds the front and the back section
     QString fMainCSS;
     QString fMainJS;
@@ -48,6 +53,8 @@ struct WizardFields {
 
     // Every field at its initial text, the derived labels already set.
     static WizardFields initial();
+
+    bool operator==(const WizardFields&) const = default;
 };
 
 namespace WidgetBundle {
@@ -67,11 +74,19 @@ inline constexpr const char* BackFailed = "Error in setBackHtml";
 inline constexpr const char* BackPictureMissing = "Unable to rename back background image";
 inline constexpr const char* FrontPictureMissing = "Unable to rename front background image";
 inline constexpr const char* IconMissing = "Unable to rename icon image";
+// The refusals' messages: what is wrong with the name, and where to change it.
 QString badNameMessage();                         // a display name holding "/" or NUL
 QString bundleExistsMessage(const QString& bundleName);
 
 // A text that is empty once leading and trailing white space is removed.
 bool isBlank(const QString& text);
+
+// What a Create came to.
+enum class Created {
+    Refused,   // the name is taken or no file name: its message shown, nothing written
+    Failed,    // "Error in create new widget" shown; what was written before stays
+    Written,   // the whole bundle is in NewWidget
+};
 
 // The five derived names, from fDisplayName and CompanyText.
 void UpdateWindow(WizardFields& fields);
@@ -79,6 +94,9 @@ void UpdateWindow(WizardFields& fields);
 // The Info.plist text made from the fields as they stand (UpdateWindow is not run first);
 // every inserted value has "&", "<" and ">" written as character references.
 QString CreatepListText(const WizardFields& fields);
+// Fills fMainPLIST (and lastPlistText) with CreatepListText when it is blank or still holds
+// lastPlistText; answers whether it did.
+bool fillPropertyList(WizardFields& fields);
 // The version.plist text for a display name.
 QString versionPlistText(const QString& displayName);
 
@@ -106,8 +124,8 @@ void ApplyWidgetName(WizardFields& fields, QString& WidgetName);
 QString defaultSupportFolder();
 
 // Writes the bundle "<fDisplayName>.wdgt" into library: the pictures, the two property lists
-// and the three page files. Answers the bundle folder, or "" after its message.
-QString CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder);
+// and the three page files; the bundle folder is then fields.NewWidget.
+Created CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder);
 }
 
 // The wizard's help texts (the templates the fields start with are in WizardTemplates.h).

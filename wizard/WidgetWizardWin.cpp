@@ -157,6 +157,7 @@ WizardFields WidgetWizardWin::fields() const
     f.fDefaultBackground1 = line("fDefaultBackground1");
     f.fDefaultIcon = line("fDefaultIcon");
     f.NewWidget = NewWidget;
+    f.lastPlistText = lastPlistText_;
     return f;
 }
 
@@ -187,6 +188,7 @@ void WidgetWizardWin::setFields(const WizardFields& f)
     line("fDefaultBackground1", f.fDefaultBackground1);
     line("fDefaultIcon", f.fDefaultIcon);
     NewWidget = f.NewWidget;
+    lastPlistText_ = f.lastPlistText;
 }
 
 // --- operations over the fields ---
@@ -222,26 +224,23 @@ void WidgetWizardWin::ApplyWidgetName()
     setFields(f);
 }
 
-void WidgetWizardWin::fillPlistIfBlank()
-{
-    auto* plist = required<WizardTextField>(this, "fMainPLIST");
-    if (WidgetBundle::isBlank(plist->text()))
-        plist->setText(CreatepListText());
-}
+void WidgetWizardWin::fillPropertyList() { onFields(WidgetBundle::fillPropertyList); }
 
-void WidgetWizardWin::CreateNewWidget()
+WidgetBundle::Created WidgetWizardWin::CreateNewWidget()
 {
     // Main's implicit instance: the open editor, or one made for the new bundle.
     Main* main = Main::instance();
     WizardFields f = fields();
-    const QString bundle = WidgetBundle::CreateNewWidget(f, main->ThirdPartyWidgets, WidgetBundle::defaultSupportFolder());
+    const WidgetBundle::Created created =
+        WidgetBundle::CreateNewWidget(f, main->ThirdPartyWidgets, WidgetBundle::defaultSupportFolder());
     setFields(f);
-    if (bundle.isEmpty())
-        return;   // refused or failed: its message is shown
-    guarded(QString::fromLatin1(WidgetBundle::CreateFailed), [&] {
-        OpenWith::folder(Files::parent(bundle));
-        Main::instance()->LoadWidget(bundle);
-    });
+    if (created == WidgetBundle::Created::Written) {
+        guarded(QString::fromLatin1(WidgetBundle::CreateFailed), [&] {
+            OpenWith::folder(Files::parent(f.NewWidget));
+            Main::instance()->LoadWidget(f.NewWidget);
+        });
+    }
+    return created;
 }
 
 // --- navigation ---
@@ -265,7 +264,7 @@ void WidgetWizardWin::runSteps(bool forward)
         case Step::SetFront: SetFrontHtml(); break;
         case Step::GetBack: GetBackHtml(); break;
         case Step::SetBack: SetBackHtml(); break;
-        case Step::FillPlist: fillPlistIfBlank(); break;
+        case Step::FillPlist: fillPropertyList(); break;
         }
     }
 }
@@ -275,8 +274,8 @@ void WidgetWizardWin::nextbutton_Action()
     const int last = kPageCount - 1;
     if (page() == last) {
         // The advanced Create; the page stays.
-        runCreate();
-        close();
+        if (runCreate(false))
+            close();
         return;
     }
     runSteps(true);
@@ -303,25 +302,34 @@ void WidgetWizardWin::CompanyText_TextChange() { UpdateWindow(); }
 
 // --- the three Creates, Close and the design notes ---
 
-void WidgetWizardWin::runCreate()
+bool WidgetWizardWin::runCreate(bool storeFront)
 {
+    const WizardFields before = fields();
+    const QString nameBefore = WidgetName;
+    if (storeFront)
+        SetFrontHtml();
     // Every Create renames first, so that the main HTML names the style sheet and the script
     // the bundle gets.
     ApplyWidgetName();
-    CreateNewWidget();
+    if (CreateNewWidget() != WidgetBundle::Created::Refused)
+        return true;
+    // Refused before anything was written: the user changes the name and creates again, from
+    // the fields as they were.
+    setFields(before);
+    WidgetName = nameBefore;
+    return false;
 }
 
 void WidgetWizardWin::PushButton4_Action()
 {
-    SetFrontHtml();
-    runCreate();
-    hide();
+    if (runCreate(true))
+        hide();
 }
 
 void WidgetWizardWin::PushButton5_Action()
 {
-    runCreate();
-    hide();
+    if (runCreate(false))
+        hide();
 }
 
 void WidgetWizardWin::PushButton1_Action()

@@ -55,7 +55,8 @@ public:
     // --- operations over the fields (each a plain function of WidgetBundle) ---
     void UpdateWindow();
     QString CreatepListText() const;
-    void CreateNewWidget();
+    // Answers Refused when the name was refused before anything was written (no field changed).
+    WidgetBundle::Created CreateNewWidget();
     void GetFrontHtml();
     void SetFrontHtml();
     void GetBackHtml();
@@ -82,10 +83,14 @@ private:
     void createControls();
     QWidget* pageWidget(int index) const;
     void setPage(int index);
-    void fillPlistIfBlank();
+    void fillPropertyList();
     // What leaving the current page forwards (Next) or backwards (Back) does first.
     void runSteps(bool forward);
-    // Create: the window's part around the bundle writer.
-    void runCreate();
+    // Create: the window's part around the bundle writer (the basic Create stores the front
+    // section first). Answers false when the Create was refused: the window is then as the user
+    // left it, and stays.
+    bool runCreate(bool storeFront);
     void choosePicture(const char* field, const QString& title);
+
+    QString lastPlistText_;   // the property-list text last filled in
 };

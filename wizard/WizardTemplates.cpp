@@ -1,18 +1,13 @@
 #include "WizardTemplates.h"
 
-// The texts are written here with "\n" for readability and handed out with "\r", the line end
-// the templates keep in the fields and in the files written from them.
+// Every line of the templates ends in "\n" alone, as every file the wizard writes does.
 
 namespace {
 
-QString withCarriageReturns(const char* text)
-{
-    QString result = QString::fromUtf8(text);
-    result.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return result;
-}
-
+// The front section: everything between the front markers, from the tab and the line end that
+// follow the start marker to the tab before the end marker.
 const char* const kFront =
+    "\t\n"
     "\t\t<img class=\"backgroundImage\" src=\"Default.png\" alt=\"\" />\n"
     "\t\t<div id=\"worldText\">Hello, World!</div>\n"
     "\t\t<div class=\"flip\" id=\"fliprollie\"></div>\n"
@@ -20,7 +15,9 @@ const char* const kFront =
     "onmouseout=\"exitflip(event);\"></div>\n"
     "\t";
 
+// The back section, likewise.
 const char* const kBack =
+    "\t\n"
     "\t\t<img class=\"backgroundImage\" src=\"Default_reverse.png\" alt=\"\" />\n"
     "\t\t<select id=\"worldPopup\" onchange=\"changeWorld(this);\">\n"
     "\t\t\t<option value=\"1\">Hello, World!</option>\n"
@@ -52,20 +49,19 @@ QString mainHtmlText()
         "</head>\n"
         "<body onload=\"setup();\">\n"
         "<div id=\"front\" onmousemove=\"mousemove(event);\" onmouseout=\"mouseexit(event);\">\n"
-        "\t<!-- Front side (do not remove) -->\t\n");
+        "\t<!-- Front side (do not remove) -->");
     text += QString::fromUtf8(kFront);
     text += QStringLiteral(
         "<!-- End Front side (do not remove) -->\t\n"
         "</div>\n"
         "<div id=\"back\">\n"
-        "\t<!-- Back side (do not remove) -->\t\n");
+        "\t<!-- Back side (do not remove) -->");
     text += QString::fromUtf8(kBack);
     text += QStringLiteral(
         "<!-- End Back side (do not remove) -->\t\n"
         "</div>\n"
         "</body>\n"
         "</html>\n");
-    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
 }
 
@@ -285,8 +281,8 @@ const char* const kStyle = R"css(body {
 
 namespace WizardTemplates {
 QString mainHtml() { return mainHtmlText(); }
-QString frontHtml() { return withCarriageReturns(kFront); }
-QString backHtml() { return withCarriageReturns(kBack); }
-QString mainJs() { return withCarriageReturns(kScript); }
-QString mainCss() { return withCarriageReturns(kStyle); }
+QString frontHtml() { return QString::fromUtf8(kFront); }
+QString backHtml() { return QString::fromUtf8(kBack); }
+QString mainJs() { return QString::fromUtf8(kScript); }
+QString mainCss() { return QString::fromUtf8(kStyle); }
 }

@@ -1,11 +1,11 @@
 #pragma once
-// A multi-line field of the wizard that gives back its text with the line ends it was given.
+// A multi-line field of the wizard: its text is what it holds, character for character, with
+// each line ended in "\n".
 //
-// Qt's text widgets turn "\r" and "\r\n" into paragraph breaks and answer "\n" for each. The
-// field keeps the raw text it was set to beside the widget: while the user has not changed the
-// text, text() is that raw text byte for byte. After an edit, the stretch before and after the
-// edited part keeps its own line ends, and every line end inside the edited part takes the
-// raw text's first line end ("\n" when it had none).
+// Qt's plain text answer (toPlainText) turns a no-break space into a blank and a line separator
+// into a line end; the field reads its document's own characters instead, so that what the user
+// types stays as typed. Line ends given to setText ("\r", "\r\n", "\n") are line breaks in the
+// widget and come back as "\n".
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -14,20 +14,12 @@ class WizardTextField : public QPlainTextEdit {
 public:
     explicit WizardTextField(QWidget* parent = nullptr);
 
-    void setText(const QString& raw);
+    void setText(const QString& text);
     QString text() const;
-
-    // The merge behind text(): the raw text that gives `shown` when its line ends are made
-    // paragraph breaks, keeping raw's own characters outside the part that differs.
-    static QString merge(const QString& raw, const QString& rawShown, const QString& shown);
 
 signals:
     void LostFocus();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    mutable QString raw_;
-    mutable QString shown_;   // what the widget showed for raw_ (toPlainText right after setting it)
 };

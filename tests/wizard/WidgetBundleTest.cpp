@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 
 using TestFiles::FileSizeLimit;
+using WidgetBundle::Created;
 
 namespace {
 
@@ -223,36 +224,63 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlatformFailure, WidgetBundle::CreateMainJS(f));
     }
 
-    // Reading a side and writing it back unedited adds one line end after each of its markers.
+    // Reading a side and writing it back unedited leaves the main HTML as it was, however often;
+    // the front and back fields start as the template's sections exactly.
     void sectionRoundTrip_data()
     {
-        QTest::addColumn<bool>("front");
-        QTest::newRow("front") << true;
-        QTest::newRow("back") << false;
+        using namespace WidgetBundle;
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("front");   // the sections the html holds
+        QTest::addColumn<QString>("back");
+        const auto page = [](const QString& front, const QString& back) {
+            return QStringLiteral("<div id=\"front\">\n\t") + QLatin1String(FrontStart) + front + QLatin1String(FrontEnd)
+                + QStringLiteral("\t\n</div>\n<div id=\"back\">\n\t") + QLatin1String(BackStart) + back
+                + QLatin1String(BackEnd) + QStringLiteral("\t\n</div>\n");
+        };
+        QTest::newRow("template") << WizardTemplates::mainHtml() << WizardTemplates::frontHtml() << WizardTemplates::backHtml();
+        QTest::newRow("no line ends at the markers") << page("<p>a</p>", "<p>b</p>") << "<p>a</p>" << "<p>b</p>";
+        QTest::newRow("empty sections") << page("", "") << "" << "";
+        QTest::newRow("line ends of every kind") << page("\r\n<p>a</p>\r", "\n\n") << "\r\n<p>a</p>\r" << "\n\n";
     }
     void sectionRoundTrip()
     {
-        QFETCH(bool, front);
+        QFETCH(QString, html);
+        QFETCH(QString, front);
+        QFETCH(QString, back);
         ScriptedDialogs dialogs;
-        const QString start = QLatin1String(front ? WidgetBundle::FrontStart : WidgetBundle::BackStart);
-        const QString end = QLatin1String(front ? WidgetBundle::FrontEnd : WidgetBundle::BackEnd);
         WizardFields f = WizardFields::initial();
-        f.FrontHTMLField = f.BackHTMLField = QString();
-        QVERIFY(front ? WidgetBundle::GetFrontHtml(f) : WidgetBundle::GetBackHtml(f));
-        const QString section = front ? f.FrontHTMLField : f.BackHTMLField;
-        QVERIFY(section.startsWith(QStringLiteral("\t\r")));
-        QVERIFY(section.endsWith(QStringLiteral("\r\t")));
-        QVERIFY(f.fMainHTML.contains(start + section + end));
+        if (html == WizardTemplates::mainHtml()) {
+            QCOMPARE(f.FrontHTMLField, front);
+            QCOMPARE(f.BackHTMLField, back);
+        }
+        f.fMainHTML = html;
+        f.FrontHTMLField = f.BackHTMLField = QStringLiteral("stale");
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(WidgetBundle::GetFrontHtml(f));
+            QVERIFY(WidgetBundle::GetBackHtml(f));
+            QCOMPARE(f.FrontHTMLField, front);
+            QCOMPARE(f.BackHTMLField, back);
+            QVERIFY(WidgetBundle::SetFrontHtml(f));
+            QVERIFY(WidgetBundle::SetBackHtml(f));
+            QCOMPARE(f.fMainHTML, html);
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+    }
 
-        QVERIFY(front ? WidgetBundle::SetFrontHtml(f) : WidgetBundle::SetBackHtml(f));
-        QString expected = WizardTemplates::mainHtml();
-        expected.replace(start, start + "\n").replace(end, end + "\n");
-        QCOMPARE(f.fMainHTML, expected);
-
-        // An empty field: the markers stay, one line end after each, nothing between.
-        (front ? f.FrontHTMLField : f.BackHTMLField) = QString();
-        QVERIFY(front ? WidgetBundle::SetFrontHtml(f) : WidgetBundle::SetBackHtml(f));
-        QVERIFY(f.fMainHTML.contains(start + "\n" + end + "\n"));
+    // A section write puts the field's text between the markers as it stands: an empty field
+    // leaves the two markers side by side.
+    void sectionWrite()
+    {
+        using namespace WidgetBundle;
+        ScriptedDialogs dialogs;
+        WizardFields f = WizardFields::initial();
+        f.FrontHTMLField = QString();
+        f.BackHTMLField = QStringLiteral("<p>new back</p>");
+        QVERIFY(SetFrontHtml(f));
+        QVERIFY(SetBackHtml(f));
+        QVERIFY(f.fMainHTML.contains(QStringLiteral("\t%1%2\t\n").arg(QLatin1String(FrontStart), QLatin1String(FrontEnd))));
+        QVERIFY(f.fMainHTML.contains(QStringLiteral("\t%1<p>new back</p>%2\t\n").arg(QLatin1String(BackStart), QLatin1String(BackEnd))));
+        QVERIFY(f.fMainHTML.endsWith(QStringLiteral("</html>\n")));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -348,16 +376,18 @@ private slots:
         ScriptedDialogs dialogs;
         QTemporaryDir library;
         WizardFields f = basicCreateFields();
-        const QString bundle = WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport());
+        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport()), Created::Written);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(" | ")));
+        const QString bundle = f.NewWidget;
         QCOMPARE(bundle, library.path() + "/My Widget.wdgt");
-        QCOMPARE(f.NewWidget, bundle);
         QCOMPARE(entries(library.path()), QStringList({"My Widget.wdgt"}));
         QCOMPARE(entries(bundle), QStringList({"Default.png", "Default_reverse.png", "Icon.png", "Info.plist",
                                                "MyWidget.css", "MyWidget.html", "MyWidget.js", "version.plist"}));
-        for (const char* name : {"Info.plist", "version.plist", "MyWidget.html", "MyWidget.css", "MyWidget.js"})
-            QVERIFY2(EditorFixture::read(bundle + "/" + name) == EditorFixture::read(golden(name)), name);
-        QVERIFY(EditorFixture::read(bundle + "/MyWidget.html").contains("\r"));
+        for (const char* name : {"Info.plist", "version.plist", "MyWidget.html", "MyWidget.css", "MyWidget.js"}) {
+            const QByteArray bytes = EditorFixture::read(bundle + "/" + name);
+            QVERIFY2(bytes == EditorFixture::read(golden(name)), name);
+            QVERIFY2(bytes.contains('\n') && !bytes.contains('\r'), name);   // lines end in "\n" alone
+        }
         QVERIFY(!EditorFixture::read(bundle + "/MyWidget.html").contains("GoodbyeWorld"));
         QVERIFY(!readPlist(EditorFixture::read(bundle + "/Info.plist")).isEmpty());
         QVERIFY(!readPlist(EditorFixture::read(bundle + "/version.plist")).isEmpty());
@@ -404,7 +434,7 @@ private slots:
         WizardFields f = WizardFields::initial();
         f.fDisplayName = display;
         WidgetBundle::UpdateWindow(f);
-        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), support.path()), QString());
+        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), support.path()), Created::Refused);
         QCOMPARE(dialogs.messages, QStringList({exists ? WidgetBundle::bundleExistsMessage("Clock.wdgt") : WidgetBundle::badNameMessage()}));
         QCOMPARE(TestFiles::tree(library.path()), before);
         if (exists) {
@@ -432,7 +462,8 @@ private slots:
         f.fDefaultBackground1 = pictures.path() + "/a/picture.png";
         f.fDefaultBackground = pictures.path() + "/b/picture.png";
         f.fDefaultIcon = pictures.path() + "/icon-link.png";
-        const QString bundle = WidgetBundle::CreateNewWidget(f, library.path(), pictures.path() + "/no-support");
+        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), pictures.path() + "/no-support"), Created::Written);
+        const QString bundle = f.NewWidget;
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(" | ")));
         QCOMPARE(EditorFixture::read(bundle + "/Default_reverse.png"), back);
         QCOMPARE(EditorFixture::read(bundle + "/Default.png"), front);
@@ -468,7 +499,8 @@ private slots:
         path.replace(QLatin1Char('@'), support.path());
         WizardFields f = WizardFields::initial();
         (field == "back" ? f.fDefaultBackground1 : field == "front" ? f.fDefaultBackground : f.fDefaultIcon) = path;
-        const QString bundle = WidgetBundle::CreateNewWidget(f, library.path(), support.path());
+        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), support.path()), Created::Written);
+        const QString bundle = f.NewWidget;
         QCOMPARE(bundle, library.path() + "/My Widget.wdgt");
         QCOMPARE(dialogs.messages, QStringList({message}));
         QStringList expected = {"Default.png", "Default_reverse.png", "Icon.png", "Info.plist",
@@ -488,19 +520,19 @@ private slots:
         {
             ScriptedDialogs dialogs;
             WizardFields f = WizardFields::initial();
-            QCOMPARE(WidgetBundle::CreateNewWidget(f, QString(), support.path()), QString());
+            QCOMPARE(WidgetBundle::CreateNewWidget(f, QString(), support.path()), Created::Failed);
             QCOMPARE(dialogs.messages, QStringList({"Error in create new widget"}));
         }
         {
             ScriptedDialogs dialogs;
             WizardFields f = WizardFields::initial();
             QVERIFY(WizardTemplates::mainHtml().toUtf8().size() > 1500);
-            QString bundle;
+            Created created = Created::Written;
             {
                 FileSizeLimit limit(1500);   // the pictures and the property lists fit, the main HTML does not
-                bundle = WidgetBundle::CreateNewWidget(f, library.path(), support.path());
+                created = WidgetBundle::CreateNewWidget(f, library.path(), support.path());
             }
-            QCOMPARE(bundle, QString());
+            QCOMPARE(created, Created::Failed);
             QCOMPARE(dialogs.messages, QStringList({"Error in create new widget"}));
             QCOMPARE(f.NewWidget, library.path() + "/My Widget.wdgt");
             QCOMPARE(entries(f.NewWidget), QStringList({"Default.png", "Default_reverse.png", "Icon.png", "Info.plist", "version.plist"}));
@@ -516,7 +548,8 @@ private slots:
         WizardFields f = WizardFields::initial();
         f.fDisplayName.clear();
         WidgetBundle::UpdateWindow(f);
-        const QString bundle = WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport());
+        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport()), Created::Written);
+        const QString bundle = f.NewWidget;
         QCOMPARE(bundle, library.path() + "/.wdgt");
         QCOMPARE(entries(bundle), QStringList({".css", ".html", ".js", "Default.png", "Default_reverse.png", "Icon.png",
                                                "Info.plist", "version.plist"}));

@@ -20,6 +20,48 @@ QStringList bundleFiles(const QString& bundle)
 }
 
 QString text(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+
+void setLine(WidgetWizardWin* wizard, const char* name, const QString& value)
+{
+    wizard->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(value);
+}
+
+void pushTimes(WidgetWizardWin* wizard, const char* button, int times)
+{
+    for (int i = 0; i < times; ++i)
+        push(wizard, button);
+}
+
+// The Create of a path, pushed from the page the path's Create is on (shown directly).
+void createFrom(WidgetWizardWin* wizard, const QString& path)
+{
+    if (path == QLatin1String("basic")) {
+        showPage(wizard, 3);
+        push(wizard, "PushButton4");
+    } else if (path == QLatin1String("intermediate")) {
+        showPage(wizard, 7);
+        push(wizard, "PushButton5");
+    } else {
+        showPage(wizard, 10);
+        push(wizard, "nextbutton");
+        QCOMPARE(caption(wizard, "nextbutton"), QStringLiteral("Create"));
+        push(wizard, "nextbutton");
+    }
+}
+
+int pageOf(const QString& path)
+{
+    return path == QLatin1String("basic") ? 3 : path == QLatin1String("intermediate") ? 7 : 11;
+}
+
+// The main HTML template with its style sheet and script named for the display name "My Widget".
+QString renamedTemplate()
+{
+    QString html = WizardTemplates::mainHtml();
+    html.replace(QStringLiteral("\"GoodbyeWorld.css\""), QStringLiteral("\"MyWidget.css\""));
+    html.replace(QStringLiteral("\"GoodbyeWorld.js\""), QStringLiteral("\"MyWidget.js\""));
+    return html;
+}
 }
 
 class WizardCreateTest : public QObject {
@@ -54,17 +96,9 @@ private slots:
         const QString bundle = f.personalWidgets() + "/My Widget.wdgt";
         QCOMPARE(bundleFiles(bundle), QStringList({"Default.png", "Default_reverse.png", "Icon.png", "Info.plist",
                                           "MyWidget.css", "MyWidget.html", "MyWidget.js", "version.plist"}));
-        // The main HTML as written: the template's own carriage returns byte for byte, the
-        // references renamed, the front field stored (one line end after each front marker).
-        QString expected = WizardTemplates::mainHtml();
-        expected.replace(QStringLiteral("\"GoodbyeWorld.css\""), QStringLiteral("\"MyWidget.css\""));
-        expected.replace(QStringLiteral("\"GoodbyeWorld.js\""), QStringLiteral("\"MyWidget.js\""));
-        const QString start = QLatin1String(WidgetBundle::FrontStart);
-        const QString end = QLatin1String(WidgetBundle::FrontEnd);
-        const qsizetype from = expected.indexOf(start) + start.size();
-        const qsizetype to = expected.indexOf(end);
-        expected = expected.left(from) + "\n" + WizardTemplates::frontHtml() + end + "\n" + expected.mid(to + end.size());
-        QCOMPARE(text(EditorFixture::read(bundle + "/MyWidget.html")), expected);
+        // The main HTML as written: the template with its references renamed (the unedited
+        // front field stored back changes nothing).
+        QCOMPARE(text(EditorFixture::read(bundle + "/MyWidget.html")), renamedTemplate());
         QCOMPARE(EditorFixture::read(bundle + "/MyWidget.js"), WizardTemplates::mainJs().toUtf8());
         QCOMPARE(EditorFixture::read(bundle + "/MyWidget.css"), WizardTemplates::mainCss().toUtf8());
         QVERIFY(text(EditorFixture::read(bundle + "/Info.plist")).contains("<string>MyWidget.html</string>"));
@@ -113,21 +147,8 @@ private slots:
         if (fails)
             f.main()->ThirdPartyWidgets.clear();   // no Personal Widget Library: the writer fails
 
-        int page = 3;
-        if (path == QLatin1String("basic")) {
-            showPage(wizard, 3);
-            push(wizard, "PushButton4");
-        } else if (path == QLatin1String("intermediate")) {
-            page = 7;
-            showPage(wizard, 7);
-            push(wizard, "PushButton5");
-        } else {
-            page = 11;
-            showPage(wizard, 10);
-            push(wizard, "nextbutton");
-            QCOMPARE(caption(wizard, "nextbutton"), QStringLiteral("Create"));
-            push(wizard, "nextbutton");
-        }
+        const int page = pageOf(path);
+        createFrom(wizard, path);
 
         const QString bundle = f.personalWidgets() + "/Tide Clock.wdgt";
         if (fails) {
@@ -159,8 +180,8 @@ private slots:
     }
 
     // A second Create from the hidden window writes from the same fields; the property list
-    // filled by the first keeps its names.
-    void secondCreateKeepsThePropertyList()
+    // filled by the first and not edited since follows the new name.
+    void secondCreateFollowsTheNames()
     {
         EditorFixture f;
         QVERIFY(f.ok());
@@ -169,13 +190,171 @@ private slots:
         showPage(wizard, 3);
         push(wizard, "PushButton4");
         wizard->Show();
-        wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName"))->setText(QStringLiteral("Second"));
+        setLine(wizard, "fDisplayName", QStringLiteral("Second"));
         push(wizard, "PushButton4");
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
         const QString second = f.personalWidgets() + "/Second.wdgt";
         QVERIFY(QFileInfo::exists(second + "/Second.html"));
         QVERIFY(text(EditorFixture::read(second + "/Second.html")).contains("\"Second.css\""));
-        QVERIFY(text(EditorFixture::read(second + "/Info.plist")).contains("<string>My Widget</string>"));
+        const QString plist = text(EditorFixture::read(second + "/Info.plist"));
+        QVERIFY(plist.contains("<string>Second</string>"));
+        QVERIFY(plist.contains("<string>Second.html</string>"));
+        QVERIFY(!plist.contains("My Widget"));
+    }
+
+    // A Create refused before anything is written (the name is taken or is no file name)
+    // leaves the wizard open on its page with every field as the user left it, and says what to
+    // change; once the name is changed, the same Create writes the widget.
+    void refusedCreateKeepsTheWizard_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        for (const char* path : {"basic", "intermediate", "advanced"}) {
+            QTest::addRow("%s, name taken", path) << QString::fromLatin1(path) << "Tide Clock" << true;
+            QTest::addRow("%s, name with a slash", path) << QString::fromLatin1(path) << "Tide/Clock" << false;
+        }
+    }
+
+    void refusedCreateKeepsTheWizard()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        if (taken)
+            EditorFixture::makeBundle(f.personalWidgets(), name + ".wdgt", {{"Info.plist", "mine"}});
+        const QStringList library = TestFiles::tree(f.personalWidgets());
+        WidgetWizardWin* wizard = freshWizard();
+        setLine(wizard, "fDisplayName", name);
+        setLine(wizard, "CompanyText", QStringLiteral("Acme"));
+        setLine(wizard, "fCloseAtX", QStringLiteral("12"));
+        templ(wizard, "FrontHTMLField")->setText(QStringLiteral("\t<p>my front</p>\n"));
+        templ(wizard, "fMainCSS")->setText(QStringLiteral("body { color: red; }\n"));
+        templ(wizard, "fMainPLIST")->setText(QStringLiteral("<plist>mine</plist>\n"));
+        const WizardFields before = wizard->fields();
+
+        createFrom(wizard, path);
+
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        const QString message = f.dialogs.messages.first();
+        QCOMPARE(message, taken ? WidgetBundle::bundleExistsMessage(name + ".wdgt") : WidgetBundle::badNameMessage());
+        QVERIFY2(message.contains("Widget Display Name"), qPrintable(message));
+        QVERIFY(WidgetWizardWin::hasInstance());
+        QCOMPARE(WidgetWizardWin::instance(), wizard);
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->page(), pageOf(path));
+        QVERIFY(wizard->fields() == before);
+        QCOMPARE(wizard->WidgetName, QStringLiteral("GoodbyeWorld"));
+        QCOMPARE(TestFiles::tree(f.personalWidgets()), library);
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(f.main()->Widget.isEmpty());
+
+        // The user changes the name as told and creates again from the same page.
+        f.dialogs.messages.clear();
+        setLine(wizard, "fDisplayName", QStringLiteral("Tide Clock 2"));
+        if (path == QLatin1String("advanced"))
+            push(wizard, "nextbutton");
+        else
+            push(wizard, path == QLatin1String("basic") ? "PushButton4" : "PushButton5");
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+        const QString bundle = f.personalWidgets() + "/Tide Clock 2.wdgt";
+        QCOMPARE(EditorFixture::read(bundle + "/TideClock2.css"), QByteArray("body { color: red; }\n"));
+        QCOMPARE(EditorFixture::read(bundle + "/Info.plist"), QByteArray("<plist>mine</plist>\n"));
+        QCOMPARE(f.main()->Widget, f.sandbox() + "/Tide Clock 2.wdgt");
+        if (path == QLatin1String("advanced"))
+            QVERIFY(!WidgetWizardWin::hasInstance());
+        else
+            QVERIFY(!wizard->isVisible());
+    }
+
+    // A property list the user has not edited follows the names up to the Create: walked to
+    // its page (which fills it), then back to rename the widget, and created on page 7.
+    // An edited list is written as edited; a blank one is filled from the fields.
+    void propertyListFollowsTheNames_data()
+    {
+        QTest::addColumn<QString>("edit");   // what the user does to the filled list
+        QTest::newRow("left as filled") << "";
+        QTest::newRow("edited") << "<!-- mine -->\n";
+        QTest::newRow("made blank") << "blank";
+    }
+
+    void propertyListFollowsTheNames()
+    {
+        QFETCH(QString, edit);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        WidgetWizardWin* wizard = freshWizard();
+        pushTimes(wizard, "nextbutton", 8);
+        QCOMPARE(wizard->page(), 8);
+        WizardTextField* plist = templ(wizard, "fMainPLIST");
+        QVERIFY(plist->text().contains("<string>MyWidget.html</string>"));
+        QString edited;
+        if (edit == QLatin1String("blank"))
+            plist->setText(QStringLiteral(" \n\t"));
+        else if (!edit.isEmpty())
+            plist->setText(edited = plist->text() + edit);
+
+        pushTimes(wizard, "Backbutton", 5);
+        QCOMPARE(wizard->page(), 3);
+        setLine(wizard, "fDisplayName", QStringLiteral("Tide Clock"));
+        setLine(wizard, "CompanyText", QStringLiteral("Acme"));
+        pushTimes(wizard, "nextbutton", 4);
+        push(wizard, "PushButton5");
+
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+        const QByteArray written = EditorFixture::read(f.personalWidgets() + "/Tide Clock.wdgt/Info.plist");
+        if (!edited.isEmpty()) {
+            QCOMPARE(written, edited.toUtf8());
+            QVERIFY(written.contains("<string>My Widget</string>"));
+        } else {
+            QCOMPARE(written, WidgetBundle::CreatepListText(wizard->fields()).toUtf8());
+            QVERIFY(written.contains("<string>TideClock.html</string>"));
+            QVERIFY(written.contains("<string>com.Acme.TideClock</string>"));
+            QVERIFY(written.contains("<string>Tide Clock</string>"));
+        }
+        QCOMPARE(plist->text().toUtf8(), written);   // the field shows what was written
+    }
+
+    // Walking the pages stores the unedited sections back as they were: every Create, from a
+    // fresh window or after any walk, writes the template with its references renamed.
+    void mainHtmlAsTemplate_data()
+    {
+        QTest::addColumn<int>("walkTo");     // the page walked to with Next from page 0
+        QTest::addColumn<int>("backTo");     // then walked back to with Back
+        QTest::addColumn<QString>("path");
+        QTest::newRow("basic from a fresh window") << 3 << 3 << "basic";
+        QTest::newRow("intermediate after walking to page 7") << 7 << 7 << "intermediate";
+        QTest::newRow("advanced after walking every page") << 11 << 11 << "advanced";
+        QTest::newRow("basic after walking there and back") << 11 << 3 << "basic";
+        QTest::newRow("intermediate after walking there and back") << 11 << 7 << "intermediate";
+    }
+
+    void mainHtmlAsTemplate()
+    {
+        QFETCH(int, walkTo);
+        QFETCH(int, backTo);
+        QFETCH(QString, path);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        WidgetWizardWin* wizard = freshWizard();
+        pushTimes(wizard, "nextbutton", walkTo);
+        pushTimes(wizard, "Backbutton", walkTo - backTo);
+        QCOMPARE(wizard->page(), backTo);
+        if (path == QLatin1String("basic"))
+            push(wizard, "PushButton4");
+        else if (path == QLatin1String("intermediate"))
+            push(wizard, "PushButton5");
+        else
+            push(wizard, "nextbutton");
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+        QCOMPARE(text(EditorFixture::read(f.personalWidgets() + "/My Widget.wdgt/MyWidget.html")), renamedTemplate());
+        if (path != QLatin1String("advanced"))
+            QCOMPARE(templ(wizard, "fMainHTML")->text(), renamedTemplate());
     }
 };
 

@@ -11,27 +11,17 @@
 using namespace WizardDriver;
 
 namespace {
-const QString kFrontSection = QStringLiteral("\tMAIN-FRONT\r\t");
-const QString kBackSection = QStringLiteral("\tMAIN-BACK\r\t");
+const QString kFrontSection = QStringLiteral("\tMAIN-FRONT\n\t");
+const QString kBackSection = QStringLiteral("\tMAIN-BACK\n\t");
 
 QString markedHtml()
 {
-    return QStringLiteral("<div id=\"front\">\r\t") + QLatin1String(WidgetBundle::FrontStart) + kFrontSection
-           + QLatin1String(WidgetBundle::FrontEnd) + QStringLiteral("\t\r</div>\r<div id=\"back\">\r\t")
+    return QStringLiteral("<div id=\"front\">\n\t") + QLatin1String(WidgetBundle::FrontStart) + kFrontSection
+           + QLatin1String(WidgetBundle::FrontEnd) + QStringLiteral("\t\n</div>\n<div id=\"back\">\n\t")
            + QLatin1String(WidgetBundle::BackStart) + kBackSection + QLatin1String(WidgetBundle::BackEnd)
-           + QStringLiteral("\t\r</div>\r");
+           + QStringLiteral("\t\n</div>\n");
 }
 
-// The template with `ends` more line ends after each marker of the sides given.
-QString templateWithEnds(const QString& frontEnds, const QString& backEnds)
-{
-    QString html = WizardTemplates::mainHtml();
-    for (const char* marker : {WidgetBundle::FrontStart, WidgetBundle::FrontEnd})
-        html.replace(QLatin1String(marker), QLatin1String(marker) + frontEnds);
-    for (const char* marker : {WidgetBundle::BackStart, WidgetBundle::BackEnd})
-        html.replace(QLatin1String(marker), QLatin1String(marker) + backEnds);
-    return html;
-}
 }
 
 class WizardNavigationTest : public QObject {
@@ -65,6 +55,11 @@ private slots:
         QCOMPARE(templ(wizard, "fMainJS")->text(), WizardTemplates::mainJs());
         QCOMPARE(templ(wizard, "fMainCSS")->text(), WizardTemplates::mainCss());
         QCOMPARE(templ(wizard, "fMainPLIST")->text(), QStringLiteral(" "));
+        // The starting texts end their lines in line feeds alone.
+        for (const char* field : {"fMainHTML", "fMainJS", "fMainCSS", "FrontHTMLField", "BackHTMLField"}) {
+            const QString text = templ(wizard, field)->text();
+            QVERIFY2(text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')), field);
+        }
         for (const char* picture : {"fDefaultBackground", "fDefaultBackground1", "fDefaultIcon"})
             QCOMPARE(line(wizard, picture), QStringLiteral("none selected"));
         QCOMPARE(line(wizard, "fCloseAtX"), QStringLiteral("0"));
@@ -137,62 +132,71 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // Next from 0 to 11 and Back to 0: each section is loaded and stored once each way, so
-    // each marker gains one line end on the way out and one more on the way back.
+    // Next from 0 to 11 and Back to 0: each section is loaded and stored once each way, and
+    // stored back unedited it leaves the main HTML as it was.
     void walkThereAndBack()
     {
         EditorFixture f;
         QVERIFY(f.ok());
         WidgetWizardWin* wizard = freshWizard();
+        const QString html = WizardTemplates::mainHtml();
         for (int page = 0; page < 11; ++page)
             push(wizard, "nextbutton");
         QCOMPARE(wizard->page(), 11);
         QCOMPARE(caption(wizard, "nextbutton"), QStringLiteral("Create"));
-        QString there = templateWithEnds(QStringLiteral("\n"), QStringLiteral("\n"));
-        there.replace(QStringLiteral("GoodbyeWorld"), wizard->WidgetName);
-        QCOMPARE(templ(wizard, "fMainHTML")->text(), there);
+        QCOMPARE(templ(wizard, "fMainHTML")->text(), html);
+        QCOMPARE(templ(wizard, "FrontHTMLField")->text(), WizardTemplates::frontHtml());
+        QCOMPARE(templ(wizard, "BackHTMLField")->text(), WizardTemplates::backHtml());
 
         for (int page = 11; page > 0; --page)
             push(wizard, "Backbutton");
         QCOMPARE(wizard->page(), 0);
         QCOMPARE(caption(wizard, "nextbutton"), QStringLiteral("Next"));
-        QString back = templateWithEnds(QStringLiteral("\n\n"), QStringLiteral("\n\n"));
-        back.replace(QStringLiteral("GoodbyeWorld"), wizard->WidgetName);
-        QCOMPARE(templ(wizard, "fMainHTML")->text(), back);
+        QCOMPARE(templ(wizard, "fMainHTML")->text(), html);
 
         // Back on page 0 changes nothing at all.
         push(wizard, "Backbutton");
         QCOMPARE(wizard->page(), 0);
-        QCOMPARE(templ(wizard, "fMainHTML")->text(), back);
+        QCOMPARE(templ(wizard, "fMainHTML")->text(), html);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // The property list is filled when it is blank, once: later name changes stay out of it
-    // until the user blanks the field.
-    void propertyListFilledOnce()
+    // The property list is filled when it is blank, and refilled while it holds the text last
+    // filled: later name changes reach it until the user edits it; a blanked list is filled again.
+    void propertyListFollowsUntilEdited()
     {
         EditorFixture f;
         QVERIFY(f.ok());
         WidgetWizardWin* wizard = freshWizard();
+        WizardTextField* plist = templ(wizard, "fMainPLIST");
         showPage(wizard, 7);
         push(wizard, "nextbutton");
         QCOMPARE(wizard->page(), 8);
-        const QString filled = templ(wizard, "fMainPLIST")->text();
-        QVERIFY(filled.contains(QStringLiteral("<string>com.myCompany.MyWidget</string>")));
-        QCOMPARE(filled, WidgetBundle::CreatepListText(wizard->fields()));
+        QVERIFY(plist->text().contains(QStringLiteral("<string>com.myCompany.MyWidget</string>")));
+        QCOMPARE(plist->text(), WidgetBundle::CreatepListText(wizard->fields()));
 
+        // Not edited: Back from page 8 follows the new name and close-box position.
         wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName"))->setText(QStringLiteral("Other Name"));
         wizard->findChild<QLineEdit*>(QStringLiteral("fCloseAtX"))->setText(QStringLiteral("12"));
         push(wizard, "Backbutton");
+        QVERIFY(plist->text().contains(QStringLiteral("<string>Other Name</string>")));
+        QVERIFY(plist->text().contains(QStringLiteral("<integer>12</integer>")));
+        QCOMPARE(plist->text(), WidgetBundle::CreatepListText(wizard->fields()));
+
+        // Edited: no later move touches it.
+        const QString edited = plist->text().replace(QStringLiteral("<key>CloseBoxInsetX</key>"),
+            QStringLiteral("<key>AllowNetworkAccess</key>\n<true/>\n<key>CloseBoxInsetX</key>"));
+        plist->setText(edited);
+        wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName"))->setText(QStringLiteral("Third"));
         push(wizard, "nextbutton");
-        QCOMPARE(templ(wizard, "fMainPLIST")->text(), filled);
+        push(wizard, "Backbutton");
+        QCOMPARE(plist->text(), edited);
 
         // Blank again (blanks and line ends only): the next move fills it from the fields as they are.
-        templ(wizard, "fMainPLIST")->setText(QStringLiteral(" \r\n\t "));
-        push(wizard, "Backbutton");
-        const QString refilled = templ(wizard, "fMainPLIST")->text();
-        QVERIFY(refilled.contains(QStringLiteral("<string>Other Name</string>")));
-        QVERIFY(refilled.contains(QStringLiteral("<integer>12</integer>")));
+        plist->setText(QStringLiteral(" \n\t "));
+        push(wizard, "nextbutton");
+        QVERIFY(plist->text().contains(QStringLiteral("<string>Third</string>")));
+        QCOMPARE(plist->text(), WidgetBundle::CreatepListText(wizard->fields()));
     }
 
     // The derived names follow every change of the display name and company; labels show the

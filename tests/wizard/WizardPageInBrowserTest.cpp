@@ -1,14 +1,86 @@
-// The widget the basic Create writes works as a plain web page: loaded in a headless browser
-// (when one is installed) it raises no script error, flips to its back and front, saves its
-// choice and fades its info button, all without a widget host.
+// The widget the wizard writes works as a plain web page: loaded in a headless browser (when
+// one is installed) from the main HTML its Info.plist names, it raises no script error, takes
+// its style sheet, flips to its back and front, saves its choice and fades its info button, all
+// without a widget host.
 #include "TestRegistry.h"
 #include "WizardDriver.h"
 
 #include "platform/Command.h"
 
+#include <QFocusEvent>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 using namespace WizardDriver;
+
+namespace {
+
+bool haveChromium()
+{
+    return Command::run(QStringLiteral("command -v chromium >/dev/null 2>&1")) == 0;
+}
+
+// Loads a page in headless Chromium; answers what the browser logged (console messages and
+// script errors), and leaves the page's DOM after loading in `dom`.
+QString openInChromium(const EditorFixture& f, const QString& page, QString* dom = nullptr)
+{
+    const QString log = f.root() + "/browser.log";
+    const QString out = f.root() + "/browser.dom";
+    QFile::remove(log);
+    QFile::remove(out);
+    const QString line = QStringLiteral(
+        "timeout 120 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-quic "
+        "--disable-background-networking --disable-component-update --disable-sync --user-data-dir='%1' "
+        "--enable-logging=stderr --v=0 --virtual-time-budget=3000 --dump-dom '%2' >'%3' 2>'%4'")
+                             .arg(f.root() + "/browser-profile", QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded),
+                                 out, log);
+    Command::run(line);
+    if (dom)
+        *dom = QString::fromUtf8(EditorFixture::read(out));
+    return QString::fromUtf8(EditorFixture::read(log));
+}
+
+// A copy of the main HTML beside it, which once loaded tells whether its style sheet hid the
+// back, then drives the page and reports what it shows: "PROBE none Goodbye, World! block".
+QString probeInChromium(const EditorFixture& f, const QString& bundle, const QString& mainHtml)
+{
+    QString page = QString::fromUtf8(EditorFixture::read(bundle + "/" + mainHtml));
+    page.replace(QStringLiteral("</body>"),
+        QStringLiteral("<script>window.addEventListener('load', function () {"
+                       " var hidden = getComputedStyle(document.getElementById('back')).display;"
+                       " setTimeout(function () {"
+                       " showPrefs(); changeWorld({value: '2'}); hidePrefs(); mousemove(); enterflip();"
+                       " exitflip(); mouseexit(); setTimeout(function () { console.log('PROBE ' + hidden + ' ' +"
+                       " document.getElementById('worldText').innerText + ' ' +"
+                       " document.getElementById('front').style.display); }, 700); }, 10); });</script></body>"));
+    QFile probe(bundle + "/probe.html");
+    if (!probe.open(QIODevice::WriteOnly))
+        return QStringLiteral("probe not written");
+    probe.write(page.toUtf8());
+    probe.close();
+    const QString log = openInChromium(f, probe.fileName());
+    probe.remove();
+    return log;
+}
+
+// The string value of a key in a property list's top dictionary.
+QString plistString(const QByteArray& bytes, const QString& wanted)
+{
+    QXmlStreamReader xml(bytes);
+    QString key;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString element = xml.name().toString();
+        if (element == QLatin1String("key"))
+            key = xml.readElementText();
+        else if (element == QLatin1String("string") && key == wanted)
+            return xml.readElementText();
+    }
+    return {};
+}
+
+} // namespace
 
 class WizardPageInBrowserTest : public QObject {
     Q_OBJECT
@@ -17,7 +89,7 @@ private slots:
 
     void defaultWidgetRunsInABrowser()
     {
-        if (Command::run(QStringLiteral("command -v chromium >/dev/null 2>&1")) != 0)
+        if (!haveChromium())
             QSKIP("No chromium on this machine");
         EditorFixture f;
         QVERIFY(f.ok());
@@ -26,32 +98,73 @@ private slots:
         showPage(wizard, 3);
         push(wizard, "PushButton4");
         const QString bundle = f.personalWidgets() + "/My Widget.wdgt";
-        QString page = QString::fromUtf8(EditorFixture::read(bundle + "/MyWidget.html"));
-        QVERIFY(!page.isEmpty());
+        QVERIFY(QFileInfo::exists(bundle + "/MyWidget.html"));
 
-        // A copy of the page that drives it once loaded and reports what it shows.
-        page.replace(QStringLiteral("</body>"),
-            QStringLiteral("<script>window.addEventListener('load', function () { setTimeout(function () {"
-                           " showPrefs(); changeWorld({value: '2'}); hidePrefs(); mousemove(); enterflip();"
-                           " exitflip(); mouseexit(); setTimeout(function () { console.log('PROBE ' +"
-                           " document.getElementById('worldText').innerText + ' ' +"
-                           " document.getElementById('front').style.display); }, 700); }, 10); });</script></body>"));
-        QFile probe(bundle + "/probe.html");
-        QVERIFY(probe.open(QIODevice::WriteOnly));
-        probe.write(page.toUtf8());
-        probe.close();
-
-        const QString log = f.root() + "/browser.log";
-        const QString line = QStringLiteral(
-            "timeout 120 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-quic "
-            "--disable-background-networking --disable-component-update --disable-sync --user-data-dir='%1' "
-            "--enable-logging=stderr --v=0 --virtual-time-budget=3000 --dump-dom '%2' >/dev/null 2>'%3'")
-                                 .arg(f.root() + "/browser-profile",
-                                     QUrl::fromLocalFile(probe.fileName()).toString(QUrl::FullyEncoded), log);
-        Command::run(line);
-        const QString output = QString::fromUtf8(EditorFixture::read(log));
+        const QString output = probeInChromium(f, bundle, QStringLiteral("MyWidget.html"));
         QVERIFY2(!output.contains(QStringLiteral("Uncaught")), qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("PROBE Goodbye, World! block")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PROBE none Goodbye, World! block")), qPrintable(output));
+    }
+
+    // Walked to the last page, back to the name page, renamed there, and created: the bundle's
+    // Info.plist names its main HTML, which opens and runs with the renamed style sheet and
+    // script; no file of the bundle holds a carriage return.
+    void walkedAndRenamedWidgetOpensFromItsMainHtml_data()
+    {
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("basic Create on the name page") << false;
+        QTest::newRow("advanced Create after walking on again") << true;
+    }
+
+    void walkedAndRenamedWidgetOpensFromItsMainHtml()
+    {
+        QFETCH(bool, advanced);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        WidgetWizardWin* wizard = freshWizard();
+        for (int i = 0; i < 11; ++i)
+            push(wizard, "nextbutton");
+        QCOMPARE(wizard->page(), 11);
+        for (int i = 0; i < 8; ++i)
+            push(wizard, "Backbutton");
+        QCOMPARE(wizard->page(), 3);
+        auto* name = wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName"));
+        name->setText(QStringLiteral("Tide Clock"));
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(name, &left);
+        if (advanced) {
+            for (int i = 0; i < 8; ++i)
+                push(wizard, "nextbutton");
+            QCOMPARE(caption(wizard, "nextbutton"), QStringLiteral("Create"));
+            push(wizard, "nextbutton");
+        } else {
+            push(wizard, "PushButton4");
+        }
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+
+        const QString bundle = f.personalWidgets() + "/Tide Clock.wdgt";
+        const QByteArray info = EditorFixture::read(bundle + "/Info.plist");
+        const QString mainHtml = plistString(info, QStringLiteral("MainHTML"));
+        QCOMPARE(mainHtml, QStringLiteral("TideClock.html"));
+        QCOMPARE(plistString(info, QStringLiteral("CFBundleName")), QStringLiteral("Tide Clock"));
+        QCOMPARE(plistString(info, QStringLiteral("CFBundleIdentifier")), QStringLiteral("com.myCompany.TideClock"));
+        for (const QString& file : {QStringLiteral("Info.plist"), QStringLiteral("version.plist"), mainHtml,
+                 QStringLiteral("TideClock.css"), QStringLiteral("TideClock.js")}) {
+            const QByteArray bytes = EditorFixture::read(bundle + "/" + file);
+            QVERIFY2(!bytes.isEmpty(), qPrintable(file));
+            QVERIFY2(!bytes.contains('\r'), qPrintable(file));
+        }
+
+        if (!haveChromium())
+            QSKIP("No chromium on this machine");
+        QString dom;
+        const QString opened = openInChromium(f, bundle + "/" + mainHtml, &dom);
+        QVERIFY2(!opened.contains(QStringLiteral("Uncaught")), qPrintable(opened));
+        QVERIFY2(dom.contains(QStringLiteral("id=\"worldText\"")), qPrintable(dom));
+        QVERIFY2(dom.contains(QStringLiteral(">Done</button>")), qPrintable(dom));   // the page's own script ran
+        const QString probed = probeInChromium(f, bundle, mainHtml);
+        QVERIFY2(!probed.contains(QStringLiteral("Uncaught")), qPrintable(probed));
+        QVERIFY2(probed.contains(QStringLiteral("PROBE none Goodbye, World! block")), qPrintable(probed));
     }
 };
 

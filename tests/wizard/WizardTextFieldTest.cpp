@@ -1,5 +1,5 @@
-// The wizard's multi-line fields give back the line ends they were given: byte for byte until
-// an edit, and outside the edited stretch after one.
+// The wizard's multi-line fields give back what they were given and what the user typed,
+// character for character, their lines ended in "\n".
 #include "TestRegistry.h"
 
 #include "wizard/WizardTextField.h"
@@ -9,67 +9,64 @@
 class WizardTextFieldTest : public QObject {
     Q_OBJECT
 private slots:
-    void unchangedTextIsRaw_data()
+    // A text set and not edited comes back as it was, characters the widget shows differently
+    // (a no-break space, a line separator, a byte-order mark) included.
+    void unchangedText_data()
     {
-        QTest::addColumn<QString>("raw");
-        QTest::newRow("carriage returns") << "<div>\r\t<p>a</p>\r</div>\r";
-        QTest::newRow("mixed ends") << "one\rtwo\r\nthree\nfour";
-        QTest::newRow("blank lines and a final end") << "\r\r\n\n\r";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lines and tabs") << "<div>\n\t<p>a</p>\n</div>\n";
+        QTest::newRow("blank lines, no final end") << "\n\n a\n\n";
+        QTest::newRow("no-break space") << QStringLiteral("a\u00A0b\n");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b");
+        QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFx");
         QTest::newRow("one space") << " ";
         QTest::newRow("empty") << "";
     }
 
-    void unchangedTextIsRaw()
+    void unchangedText()
     {
-        QFETCH(QString, raw);
+        QFETCH(QString, text);
         WizardTextField field;
-        field.setText(raw);
-        QCOMPARE(field.text(), raw);
-        QCOMPARE(field.text(), raw);   // asking twice changes nothing
+        field.setText(text);
+        QCOMPARE(field.text(), text);
+        QCOMPARE(field.text(), text);   // asking twice changes nothing
     }
 
-    // Typing in the middle keeps every other line's own end; a new line takes the text's
-    // first line end.
-    void typedEditKeepsOtherLineEnds()
+    // What the user types stays as typed; a new line is a "\n".
+    void typedTextStaysAsTyped()
     {
         WizardTextField field;
-        field.setText(QStringLiteral("one\rtwo\r\nthree\nfour"));
+        field.setText(QStringLiteral("one\ntwo\n"));
         field.show();
-        QTextCursor cursor = field.textCursor();
-        cursor.setPosition(5);   // after "t" of "two"
-        field.setTextCursor(cursor);
         field.setFocus();
-        QTest::keyClicks(&field, QStringLiteral("X"));
-        QCOMPARE(field.text(), QStringLiteral("one\rtXwo\r\nthree\nfour"));
+        QTextCursor cursor = field.textCursor();
+        cursor.setPosition(4);   // before "two"
+        field.setTextCursor(cursor);
+        QTest::keyClicks(&field, QStringLiteral("a\u00A0b\tc"));
         QTest::keyClick(&field, Qt::Key_Return);
-        QCOMPARE(field.text(), QStringLiteral("one\rtX\rwo\r\nthree\nfour"));
-        // Undone back to the start: the raw text again.
-        field.undo();
-        field.undo();
-        QCOMPARE(field.text(), QStringLiteral("one\rtwo\r\nthree\nfour"));
+        QCOMPARE(field.text(), QStringLiteral("one\na\u00A0b\tc\ntwo\n"));
+        // Undone back to the start: the text as it was set.
+        while (field.document()->isUndoAvailable())
+            field.undo();
+        QCOMPARE(field.text(), QStringLiteral("one\ntwo\n"));
     }
 
-    void merge_data()
+    // Carriage returns given to a field are line ends there, and come back as "\n".
+    void givenLineEndsBecomeLineFeeds_data()
     {
-        QTest::addColumn<QString>("raw");
-        QTest::addColumn<QString>("shownNow");
+        QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("end appended") << "a\rb" << "a\nbc" << "a\rbc";
-        QTest::newRow("line joined across CRLF") << "a\r\nb\rc" << "ab\nc" << "ab\rc";
-        QTest::newRow("line added at the end") << "a\r\nb" << "a\nb\nc" << "a\r\nb\r\nc";
-        QTest::newRow("all removed") << "a\rb\r" << "" << "";
-        QTest::newRow("filled from empty") << "" << "x\ny" << "x\ny";
-        QTest::newRow("first line replaced") << "a\rb\nc" << "z\nb\nc" << "z\rb\nc";
+        QTest::newRow("carriage returns") << "<div>\r\t<p>a</p>\r</div>\r" << "<div>\n\t<p>a</p>\n</div>\n";
+        QTest::newRow("mixed ends") << "one\rtwo\r\nthree\nfour" << "one\ntwo\nthree\nfour";
+        QTest::newRow("blank lines") << " \r\n\t \r" << " \n\t \n";
     }
 
-    void merge()
+    void givenLineEndsBecomeLineFeeds()
     {
-        QFETCH(QString, raw);
-        QFETCH(QString, shownNow);
+        QFETCH(QString, given);
         QFETCH(QString, expected);
         WizardTextField field;
-        field.setText(raw);
-        field.setPlainText(shownNow);   // as an edit would leave it
+        field.setText(given);
         QCOMPARE(field.text(), expected);
     }
 };
