@@ -178,7 +178,7 @@ void Main::createFileColumn()
     filePop->setFont(sized(filePop->font(), 12));
     filePop->hide();
 
-    place(new QLabel(QStringLiteral(".."), content), "WidgetNameText", {220, 69, 171, 20});
+    place(new QLabel(QStringLiteral(".."), content), "WidgetNameText", {220, 69, 171, 20})->setTextFormat(Qt::PlainText);
 
     auto* save = place(new QPushButton(QStringLiteral("Save"), content), "SaveFileButton", {763, 69, 60, 20});
     connect(save, &QPushButton::clicked, this, [this] { SaveFileButton_Action(); });

@@ -101,8 +101,9 @@ ManagerWin::ManagerWin()
     make(new QLabel(QStringLiteral("Name:"), group), "StaticText1", inGroup(29, 410, 100, 20));
     make(new QLabel(QStringLiteral("Modified Date:"), group), "StaticText2", inGroup(29, 434, 100, 20));
     make(new QLabel(QStringLiteral("Enabled:"), group), "StaticText3", inGroup(29, 459, 100, 20));
-    make(new QLabel(QStringLiteral("Name:"), group), "Nametext", inGroup(141, 410, 200, 20));
-    make(new QLabel(QStringLiteral("Name:"), group), "modDateText", inGroup(141, 434, 200, 20));
+    // The clicked row's name and date: an entry's name is shown as it is, never read as markup.
+    make(new QLabel(QStringLiteral("Name:"), group), "Nametext", inGroup(141, 410, 200, 20))->setTextFormat(Qt::PlainText);
+    make(new QLabel(QStringLiteral("Name:"), group), "modDateText", inGroup(141, 434, 200, 20))->setTextFormat(Qt::PlainText);
     auto* enable = make(new QCheckBox(QStringLiteral("Enabled"), group), "EnableBox", inGroup(141, 466, 200, 22));
     auto* rename = button(group, QStringLiteral("Rename"), "PushButton1", inGroup(385, 410, 69, 20),
                           QStringLiteral("Rename the widgets"));
@@ -228,6 +229,7 @@ void ManagerWin::changeEntry(bool copy)
         request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
         request.defaultName = QLatin1Char('1') + required<QLabel>(this, "Nametext")->text();
         request.title = QStringLiteral("Save your Widget");
+        request.offerReplace = false;   // a name that is taken is refused below, never replaced
         const QString target = Dialogs::saveFile(request);
         if (target.isEmpty())
             return;

@@ -26,6 +26,7 @@ public:
     {
         QMessageBox box(dialogParent());
         box.setIcon(QMessageBox::NoIcon);
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
@@ -35,6 +36,7 @@ public:
     {
         QMessageBox box(dialogParent());
         box.setIcon(request.caution ? QMessageBox::Warning : QMessageBox::Question);
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.message);
         box.setInformativeText(request.explanation);
         QPushButton* action = box.addButton(request.actionCaption.isEmpty() ? QStringLiteral("OK") : request.actionCaption,
@@ -57,6 +59,7 @@ public:
         QFileDialog dialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.offerReplace);
         if (!request.prompt.isEmpty() && !request.title.isEmpty())
             dialog.setLabelText(QFileDialog::FileName, request.prompt);
         if (!request.defaultName.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 // Standard dialogs. Everything the program asks or tells the user goes through here; tests
 // install a ScriptedDialogs that records every text and answers from a queue without blocking.
+// Message and confirmation texts are shown as plain text: they may hold names and typed text.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ struct FileRequest {
     QString defaultName;   // save dialog only
     QString fileType;      // a named file type ("image/png"), or a name filter ("Pictures (*.png)");
                            // empty, or a name no type has, for any file
+    bool offerReplace = true;  // save dialog only: false when the caller never replaces what is
+                               // there, so the dialog does not ask whether to replace a name taken
 };
 
 class DialogBackend {

@@ -18,9 +18,9 @@ const QString& escapedCharacters()
     return characters;
 }
 
-QString& serverOverride()
+std::optional<QString>& serverOverride()
 {
-    static QString address;
+    static std::optional<QString> address;
     return address;
 }
 
@@ -262,19 +262,26 @@ namespace Server {
 
 QString address()
 {
-    QString value = serverOverride().isEmpty() ? QString::fromUtf8(BuildSettings::ServerUrl) : serverOverride();
+    QString value = serverOverride().value_or(QString::fromUtf8(BuildSettings::ServerUrl)).trimmed();
     while (value.endsWith(QLatin1Char('/')))
         value.chop(1);
     return value;
 }
 
-void setAddressForTests(const QString& address)
+bool isSet()
 {
-    serverOverride() = address;
+    return !address().isEmpty();
+}
+
+void setAddressForTests(std::optional<QString> address)
+{
+    serverOverride() = std::move(address);
 }
 
 QString url(const QString& path)
 {
+    if (!isSet())
+        return {};
     if (path.startsWith(QLatin1Char('/')))
         return address() + path;
     return address() + QLatin1Char('/') + path;

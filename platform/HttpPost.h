@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractSocket;
 class QTimer;
@@ -84,9 +85,13 @@ private:
     quint64 generation_ = 0;
 };
 
-// The maker's web server: a build setting; tests point it at a loopback server.
+// The maker's web server: a build setting (QB_SERVER_URL), empty unless the build names one;
+// tests point it at a loopback server. With none set there is no address to post to: a post
+// then fails as an invalid address and opens no connection.
 namespace Server {
-QString address();                                 // scheme and host (and port), no "/" at the end
-void setAddressForTests(const QString& address);   // "" restores the build setting
-QString url(const QString& path);                  // address() + path, e.g. "/ver/update.php"
+QString address();   // scheme and host (and port), no "/" at the end; "" when none is set
+bool isSet();
+// std::nullopt restores the build setting; an empty text stands for a build that names none.
+void setAddressForTests(std::optional<QString> address);
+QString url(const QString& path);   // address() + path, e.g. "/ver/update.php"; "" when none is set
 }

@@ -156,7 +156,13 @@ bool releaseIsNewer(const QString& running, const QString& release)
 
 bool betaIsNewer(const QString& running, const QString& beta)
 {
-    return isNewer(running, beta);
+    if (!isNewer(running, beta))
+        return false;
+    // A version without a beta number is below every beta number, and never below another
+    // version without one: a final build is told of betas, never of a final offered as a beta.
+    const Version have = parse(running);
+    const Version offer = parse(beta);
+    return offer.hasBeta && (!have.hasBeta || compareNumbers(have.beta, offer.beta) < 0);
 }
 
 QString resultMessage(const QString& running, const Values& values, bool* releaseNewer, bool* betaNewer)

@@ -191,6 +191,7 @@ BackGroundWin::BackGroundWin()
     auto* frontText = place(new QLabel(layoutText, front), "FrontText", {611, 190, 150, 28}, kFrontOrigin);
     auto* backText = place(new QLabel(layoutText, back), "BackText", {611, 419, 150, 28}, kBackOrigin);
     for (QLabel* text : {frontText, backText}) {
+        text->setTextFormat(Qt::PlainText);   // they show a chosen file's name
         text->setFont(sized(text->font(), kSmallFont));
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }

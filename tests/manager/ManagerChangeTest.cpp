@@ -50,6 +50,7 @@ private slots:
         QCOMPARE(request.defaultName, suggestion);
         QCOMPARE(request.title, QStringLiteral("Save your Widget"));
         QVERIFY(request.fileType.isEmpty());
+        QVERIFY(!request.offerReplace);   // a taken name is refused, so the dialog never offers to replace it
         QCOMPARE(snapshot(w.home), before);
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
         QCOMPARE(w.list()->selectedItems().size(), clickFirst ? 1 : 0);

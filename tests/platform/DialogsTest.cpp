@@ -1,8 +1,14 @@
 // The scripted dialogs tests use everywhere, and the file dialogs' filters.
+#include "support/DialogDriver.h"
 #include "support/TestRegistry.h"
 
 #include "platform/Dialogs.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class DialogsTest : public QObject {
@@ -64,6 +70,45 @@ private slots:
             QVERIFY(outer.messages.isEmpty());
         }
         QCOMPARE(Dialogs::backend(), real);
+    }
+
+    // The desktop's own save dialog questions a name that is taken only when the caller may
+    // replace it.
+    void saveDialogAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("offerReplace");
+        QTest::newRow("a caller that may replace") << true;
+        QTest::newRow("a caller that never replaces") << false;
+    }
+
+    void saveDialogAsksBeforeReplacing()
+    {
+        QFETCH(bool, offerReplace);
+        QTemporaryDir dir;
+        const QString taken = dir.path() + QStringLiteral("/Taken.wdgt");
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FileRequest request;
+        request.title = QStringLiteral("Save your Widget");
+        request.startFolder = dir.path();
+        request.offerReplace = offerReplace;
+
+        QString chosen;
+        bool asked = false;
+        const bool shown = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); }, [&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            files->selectFile(taken);
+            // The question, if any, is answered "No"; the dialog is then cancelled.
+            asked = DialogDriver::whileShown([&] { static_cast<QDialog*>(files)->accept(); }, [](QDialog* question) {
+                if (auto* box = qobject_cast<QMessageBox*>(question))
+                    box->button(QMessageBox::No)->click();
+            });
+        });
+        QVERIFY(shown);
+        QCOMPARE(asked, offerReplace);
+        QCOMPARE(chosen, offerReplace ? QString() : taken);
     }
 
     void nameFilters_data()

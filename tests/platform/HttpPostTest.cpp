@@ -1,6 +1,7 @@
 // The HTTP form post against a real server on 127.0.0.1.
 #include "support/TestRegistry.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waiting.h"
 
 #include "platform/HttpPost.h"
 
@@ -76,7 +77,7 @@ private slots:
         post.SetFormData({{"sProNum", "9"}, {"sUTime", "Tuesday, March 5, 2024 10:15:30"}, {"sUMs1", "mac X"},
                           {"sUMs2", "3.0.0 "}, {"sUMs3", "empty"}, {"note", "K\xc3\xb6ln"}});
         post.Post(server.url("/ver/update.php"));
-        QVERIFY(pages.wait(5000));
+        Waiting::until([&] { return pages.count() > 0; });
         const QByteArray body = "sProNum=9&sUTime=Tuesday%2C+March+5%2C+2024+10:15:30&sUMs1=mac+X&sUMs2=3.0.0+"
                                 "&sUMs3=empty&note=K\xc3\xb6ln";
         const QByteArray expected = "POST /ver/update.php HTTP/1.0\r\n"
@@ -114,7 +115,7 @@ private slots:
         post.Post(url);
         QVERIFY(post.isOpen());
         QCOMPARE(pages.count(), 0);   // never inside Post
-        QVERIFY(pages.wait(5000));
+        Waiting::until([&] { return pages.count() > 0; });
         QCOMPARE(pages.count(), 1);
         QCOMPARE(errors.count(), 0);
         QCOMPARE(pages[0][0].toString(), url);
@@ -135,7 +136,7 @@ private slots:
         HttpPost post;
         QSignalSpy pages(&post, &HttpPost::PageReceived);
         post.Post(server.url("/ver/feedback.php"));
-        QVERIFY(pages.wait(5000));
+        Waiting::until([&] { return pages.count() > 0; });
         QCOMPARE(pages[0][1].toInt(), 200);
         QCOMPARE(pages[0][3].toString(), QString::fromUtf8("<version>1.2.6</version>\r\nrest \xc3\xa9"));
     }
@@ -147,7 +148,7 @@ private slots:
         HttpPost post;
         QSignalSpy pages(&post, &HttpPost::PageReceived);
         post.Post(server.url("/x"));
-        QVERIFY(pages.wait(5000));
+        Waiting::until([&] { return pages.count() > 0; });
         QCOMPARE(pages[0][3].toString(), QStringLiteral("hello world"));
     }
 
@@ -163,6 +164,7 @@ private slots:
         QTest::newRow("no status line") << "garbage" << int(HttpPost::NotHttp);
         QTest::newRow("cut short") << "short" << int(HttpPost::ConnectionLost);
         QTest::newRow("not a web address") << "ftp" << int(HttpPost::InvalidAddress);
+        QTest::newRow("no address") << "none" << int(HttpPost::InvalidAddress);
     }
 
     void errors()
@@ -187,15 +189,19 @@ private slots:
             server.setRawReply("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nonly a little");
         else if (situation == "ftp")
             url = QStringLiteral("ftp://127.0.0.1/ver/update.php");
+        else if (situation == "none")
+            url.clear();
 
         HttpPost post;
-        post.setTimeout(300);
+        if (situation == "silent")
+            post.setTimeout(300);   // only a server that never answers needs the clock
         QSignalSpy pages(&post, &HttpPost::PageReceived);
         QSignalSpy errors(&post, &HttpPost::Error);
         post.SetFormData({{"sProNum", "9"}});
         post.Post(url);
+        QCOMPARE(post.isOpen(), situation != "ftp" && situation != "none");   // a refused address opens nothing
         QCOMPARE(errors.count(), 0);   // never inside Post
-        QVERIFY(errors.wait(5000));
+        Waiting::until([&] { return errors.count() > 0; });
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors[0][0].toInt(), code);
         QCOMPARE(pages.count(), 0);
@@ -214,9 +220,9 @@ private slots:
         QSignalSpy pages(&post, &HttpPost::PageReceived);
         QSignalSpy errors(&post, &HttpPost::Error);
         post.Post(silent.url("/first"));
-        QVERIFY(silent.waitForRequests(1));
+        silent.waitForRequests(1);
         post.Post(answering.url("/second"));
-        QVERIFY(pages.wait(5000));
+        Waiting::until([&] { return pages.count() > 0; });
         QTest::qWait(50);
         QCOMPARE(pages.count(), 1);
         QCOMPARE(errors.count(), 0);
@@ -229,7 +235,7 @@ private slots:
         server.setSilent(true);
         auto* post = new HttpPost;
         post->Post(server.url("/x"));
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
         delete post;   // nothing arrives afterwards, nothing crashes
         QTest::qWait(20);
     }
@@ -247,7 +253,7 @@ private slots:
                 delete post;                          // the window goes, with its post
         });
         post->Post(server.url("/first"));
-        QVERIFY(QTest::qWaitFor([&] { return pages == 2; }, 5000));
+        Waiting::until([&] { return pages == 2; });
         QTest::qWait(20);
         QCOMPARE(server.requests.size(), 2);
         QVERIFY(server.lastRequestLine().startsWith("POST /again HTTP/1.0"));
@@ -255,13 +261,19 @@ private slots:
 
     void serverAddress()
     {
-        QVERIFY(!Server::address().isEmpty());
-        QVERIFY(!Server::address().endsWith('/'));
+        const QString built = Server::address();
+        QVERIFY(!built.endsWith('/'));
         Server::setAddressForTests("http://127.0.0.1:8080/");
+        QVERIFY(Server::isSet());
         QCOMPARE(Server::address(), QStringLiteral("http://127.0.0.1:8080"));
         QCOMPARE(Server::url("/ver/update.php"), QStringLiteral("http://127.0.0.1:8080/ver/update.php"));
+        // None set (the default build): no address to post to, not even a path alone.
+        Server::setAddressForTests(QString());
+        QVERIFY(!Server::isSet());
+        QCOMPARE(Server::address(), QString());
+        QCOMPARE(Server::url("/ver/update.php"), QString());
         Server::setAddressForTests({});
-        QVERIFY(Server::address() != QStringLiteral("http://127.0.0.1:8080"));
+        QCOMPARE(Server::address(), built);
     }
 };
 

@@ -2,6 +2,7 @@
 // check, and what each kind of reply does to the form.
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/Waiting.h"
 
 #include "app/App.h"
 #include "platform/Dialogs.h"
@@ -78,13 +79,11 @@ private slots:
     void initTestCase()
     {
         savedVersion_ = app()->CurrentVersionOrvane;
-        HttpPost::setDefaultTimeoutForTests(500);
     }
 
     void cleanupTestCase()
     {
         app()->CurrentVersionOrvane = savedVersion_;
-        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void init()
@@ -96,6 +95,7 @@ private slots:
     {
         forget();
         Server::setAddressForTests({});
+        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void requestOnTheWire_data()
@@ -122,7 +122,7 @@ private slots:
              QStringLiteral("K\u00f6ln, DE"), type, QStringLiteral("100% <faster> & [cheaper]"),
              QStringLiteral("Line one\nLine two: a/b\\c {x} `y` ~z (1)*2^3 $4 #5 !6 +7 =8"));
         submit(form);
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
 
         // Keys are escaped as values are: "_" goes as %5F.
         const QByteArray expected =
@@ -151,7 +151,7 @@ private slots:
         HttpPost post;
         post.SetFormData({{QStringLiteral("a key_1"), QStringLiteral("v")}, {QStringLiteral("x=y&z"), QStringLiteral("%")}});
         post.Post(server.url(QStringLiteral("/ver/feedback.php")));
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
         QCOMPARE(server.lastBody(), QByteArray("a+key%5F1=v&x%3Dy%26z=%25"));
     }
 
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(dialogs.messages,
                  sent ? QStringList() : QStringList{QStringLiteral("Please enter your  email address so that we can get back to you")});
         if (sent)
-            QVERIFY(server.waitForRequests(1));
+            server.waitForRequests(1);
         QVERIFY(form->isVisible());
         QCOMPARE(form->control<QLineEdit>("EmailField")->text(), email);
     }
@@ -211,11 +211,13 @@ private slots:
         server.setCanned(canned);
         Server::setAddressForTests(canned == "refused" ? QStringLiteral("http://127.0.0.1:%1").arg(closedPort())
                                                        : server.address());
+        if (canned == LoopbackHttpServer::Silent)
+            HttpPost::setDefaultTimeoutForTests(500);   // only a server that never answers needs the clock
         QPointer<FeedbackWin> form = openForm();
         fill(form, QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("NZ"), 1,
              QStringLiteral("More"), QStringLiteral("It broke\nwhen I saved."));
         submit(form);
-        QVERIFY(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 10000));
+        Waiting::until([&] { return !dialogs.messages.isEmpty(); });
         if (thanked) {
             QCOMPARE(dialogs.messages, QStringList{QString::fromUtf8(FeedbackWin::ThanksMessage)});
             QVERIFY(!FeedbackWin::hasInstance());
@@ -242,13 +244,30 @@ private slots:
         FeedbackWin* form = openForm();
         fill(form, QStringLiteral("Ann"), QStringLiteral("a@b"), QString(), 0, QString(), QStringLiteral("first"));
         submit(form);
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
         form->control<QPlainTextEdit>("CommentField")->setPlainText(QStringLiteral("second"));
         submit(form);
-        QVERIFY(QTest::qWaitFor([&] { return !FeedbackWin::hasInstance(); }, 5000));
+        Waiting::until([&] { return !FeedbackWin::hasInstance(); });
         QTest::qWait(50);
         QCOMPARE(dialogs.messages, QStringList{QString::fromUtf8(FeedbackWin::ThanksMessage)});
         QVERIFY(server.lastBody().endsWith("&User%5Fcomment=second"));
+    }
+
+    // A build without the maker's server: Submit says the feedback could not be sent, keeps the
+    // form, and nothing goes out.
+    void noServerNoConnection()
+    {
+        ScriptedDialogs dialogs;
+        Server::setAddressForTests(QString());
+        QPointer<FeedbackWin> form = openForm();
+        fill(form, QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("NZ"), 0, QString(),
+             QStringLiteral("Hello"));
+        submit(form);
+        QVERIFY(!form->findChild<HttpPost*>(QStringLiteral("HTTPSocket1"))->isOpen());
+        Waiting::until([&] { return !dialogs.messages.isEmpty(); });
+        QCOMPARE(dialogs.messages, QStringList{QString::fromUtf8(FeedbackWin::NotSentMessage)});
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(form->control<QPlainTextEdit>("CommentField")->toPlainText(), QStringLiteral("Hello"));
     }
 
     void reopeningAndClosing()

@@ -3,6 +3,7 @@
 // addresses it opens.
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/Waiting.h"
 
 #include "app/App.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
@@ -73,14 +75,13 @@ private slots:
     {
         savedVersion_ = app()->CurrentVersionOrvane;
         savedX_ = app()->XAvailable;
-        HttpPost::setDefaultTimeoutForTests(500);
+        qRegisterMetaType<InternetHeaders>();
     }
 
     void cleanupTestCase()
     {
         app()->CurrentVersionOrvane = savedVersion_;
         app()->XAvailable = savedX_;
-        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void init()
@@ -94,6 +95,7 @@ private slots:
         forget();
         Server::setAddressForTests({});
         OpenWith::setRecorder(nullptr);
+        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void requestOnTheWire_data()
@@ -121,7 +123,7 @@ private slots:
 
         const QDateTime before = QDateTime::currentDateTime();
         UpdateProjectWin* window = checkForUpdates();
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
         const QDateTime after = QDateTime::currentDateTime();
 
         QCOMPARE(server.lastRequestLine(), QByteArray("POST /ver/update.php HTTP/1.0"));
@@ -173,6 +175,9 @@ private slots:
                                                                << "1.10.0";
         QTest::newRow("up to date: the window closes") << S::page(200, reply("1.2.5", "1.2.5")) << QStringList{kUpToDate}
                                                        << false << false << false << "1.2.5";
+        QTest::newRow("a beta without a beta number is no news") << S::page(200, reply("1.2.5", "1.2.6"))
+                                                                 << QStringList{kUpToDate} << false << false << false
+                                                                 << "1.2.5";
         QTest::newRow("any status is read") << S::page(404, reply("1.2.6", "")) << QStringList{kReleaseMessage} << true
                                             << false << true << "1.2.6";
         QTest::newRow("no version: no message") << S::page(200, "<beta version>9.0.0 beta 1</beta version>")
@@ -208,12 +213,16 @@ private slots:
         else
             Server::setAddressForTests(server.address());
         server.setCanned(canned);
+        if (canned == LoopbackHttpServer::Silent)
+            HttpPost::setDefaultTimeoutForTests(500);   // only a server that never answers needs the clock
 
         QPointer<UpdateProjectWin> window = checkForUpdates();
-        QPointer<HttpPost> socket = window->findChild<HttpPost*>(QStringLiteral("TCPSocket1"));
+        auto* socket = window->findChild<HttpPost*>(QStringLiteral("TCPSocket1"));
         QVERIFY(socket);
-        QVERIFY(QTest::qWaitFor([&] { return !socket || !socket->isOpen(); }, 10000));
-        QTest::qWait(20);   // the event after the end of the request
+        // The window hears the reply or the failure first; then these do.
+        QSignalSpy pages(socket, &HttpPost::PageReceived);
+        QSignalSpy errors(socket, &HttpPost::Error);
+        Waiting::until([&] { return pages.count() + errors.count() > 0; });
         QCOMPARE(dialogs.messages, messages);
         if (!staysOpen) {
             QVERIFY(!UpdateProjectWin::hasInstance());
@@ -234,7 +243,7 @@ private slots:
         server.setReply(200, "<version>1.2.6</version><changes><b>Bold</b> &amp; <a href='x'>link</a></changes>"
                              "<beta version><img src=x>2.0 beta 1</beta version><beta changes>line 1\r\nline 2</beta changes>");
         UpdateProjectWin* window = checkForUpdates();
-        QVERIFY(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000));
+        Waiting::until([&] { return !dialogs.messages.isEmpty(); });
         const auto* version = window->control<QLabel>("bVersionText");
         QCOMPARE(version->textFormat(), Qt::PlainText);
         QCOMPARE(version->text(), QStringLiteral("<img src=x>2.0 beta 1"));
@@ -271,7 +280,7 @@ private slots:
                              "<beta version>9.1.0 beta 1</beta version><beta OSX>" + address + "</beta OSX><beta URL>" + address
                              + "</beta URL>");
         UpdateProjectWin* window = checkForUpdates();
-        QVERIFY(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000));
+        Waiting::until([&] { return !dialogs.messages.isEmpty(); });
         QVERIFY(window->control<QPushButton>("DownloadButton")->isEnabled());
         QVERIFY(window->control<QPushButton>("bDownloadButton")->isEnabled());
         for (const char* button : {"DownloadButton", "GoButton"})
@@ -293,7 +302,7 @@ private slots:
         server.setCanned(LoopbackHttpServer::Silent);
         Server::setAddressForTests(server.address());
         QPointer<UpdateProjectWin> window = checkForUpdates();
-        QVERIFY(server.waitForRequests(1));
+        server.waitForRequests(1);
         QTest::keyClick(window, Qt::Key_W);
         QVERIFY(window->isVisible());
         QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);   // while the request is out
@@ -313,14 +322,28 @@ private slots:
         server.setReplies({LoopbackHttpServer::page(200, reply("1.2.6", "")),
                            LoopbackHttpServer::page(200, "<version>1.2.5</version><beta version>1.3.0 beta 1</beta version>")});
         UpdateProjectWin* window = checkForUpdates();
-        QVERIFY(QTest::qWaitFor([&] { return dialogs.messages.size() == 1; }, 5000));
+        Waiting::until([&] { return dialogs.messages.size() == 1; });
         QVERIFY(checkForUpdates() == window);
-        QVERIFY(QTest::qWaitFor([&] { return dialogs.messages.size() == 2; }, 5000));
+        Waiting::until([&] { return dialogs.messages.size() == 2; });
         QCOMPARE(dialogs.messages, (QStringList{kReleaseMessage, kBetaMessage}));
         QCOMPARE(server.requests.size(), 2);
         QCOMPARE(window->control<QLabel>("VersionText")->text(), QStringLiteral("1.2.5"));
         QVERIFY(window->control<QPushButton>("DownloadButton")->isEnabled());
         QVERIFY(window->control<QPushButton>("bDownloadButton")->isEnabled());
+    }
+
+    // A build without the maker's server: the check says it cannot connect, and nothing goes out.
+    void noServerNoConnection()
+    {
+        ScriptedDialogs dialogs;
+        Server::setAddressForTests(QString());
+        QPointer<UpdateProjectWin> window = checkForUpdates();
+        auto* socket = window->findChild<HttpPost*>(QStringLiteral("TCPSocket1"));
+        QVERIFY(!socket->isOpen());
+        Waiting::until([&] { return !dialogs.messages.isEmpty(); });
+        QCOMPARE(dialogs.messages, QStringList{kNoConnection});
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->control<QLabel>("VersionText")->text(), QStringLiteral("NA"));
     }
 };
 

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(UpdateReply::runningVersion(QStringLiteral("3.0.0 ")), QStringLiteral("3.0.0"));
     }
 
-    // The running version against a released and a beta version.
+    // The running version against the same text offered as the released and as the beta version.
     void versionTests_data()
     {
         QTest::addColumn<QString>("running");
@@ -75,19 +75,25 @@ private slots:
         QTest::addColumn<bool>("releaseNewer");
         QTest::addColumn<bool>("betaNewer");
         QTest::newRow("same") << "1.2.5" << "1.2.5" << false << false;
-        QTest::newRow("third number up") << "1.2.5" << "1.2.6" << true << true;
-        QTest::newRow("minor up, third down") << "1.2.5" << "1.3.0" << true << true;
-        QTest::newRow("10 above 9") << "1.9.0" << "1.10.0" << true << true;
-        QTest::newRow("major up") << "1.9.9" << "2.0.0" << true << true;
+        // A beta version must carry a beta number above the running one's.
+        QTest::newRow("third number up") << "1.2.5" << "1.2.6" << true << false;
+        QTest::newRow("minor up, third down") << "1.2.5" << "1.3.0" << true << false;
+        QTest::newRow("10 above 9") << "1.9.0" << "1.10.0" << true << false;
+        QTest::newRow("major up") << "1.9.9" << "2.0.0" << true << false;
+        QTest::newRow("final told of a later final as beta") << "3.0.0" << "3.0.1" << true << false;
         QTest::newRow("older") << "1.10.0" << "1.9.9" << false << false;
         QTest::newRow("leading zeros") << "1.2.5" << "01.02.05" << false << false;
-        QTest::newRow("long numbers") << "1.2.99999999999999999998" << "1.2.99999999999999999999" << true << true;
+        QTest::newRow("long numbers") << "1.2.99999999999999999998" << "1.2.99999999999999999999" << true << false;
         QTest::newRow("final below its own betas") << "1.2.5" << "1.2.5 beta 2" << true << true;
+        QTest::newRow("final told of a later beta") << "3.0.0" << "3.0.1 beta 1" << true << true;
         QTest::newRow("same beta") << "1.2.5  Beta 2" << "1.2.5 beta 2" << false << false;
         QTest::newRow("later beta") << "1.2.5  Beta 2" << "1.2.5 beta 3" << true << true;
         QTest::newRow("beta 10 above beta 9") << "1.2.5  Beta 9" << "1.2.5 beta 10" << true << true;
         QTest::newRow("final of the running beta's number") << "1.2.5  Beta 2" << "1.2.5" << false << false;
-        QTest::newRow("beta of a later minor") << "1.2.5  Beta 3" << "1.3.0 beta 1" << true << true;
+        QTest::newRow("later minor, higher beta number") << "1.2.5  Beta 3" << "1.3.0 beta 4" << true << true;
+        QTest::newRow("later minor, lower beta number") << "1.2.5  Beta 3" << "1.3.0 beta 1" << true << false;
+        QTest::newRow("later minor, same beta number") << "1.2.5  Beta 3" << "1.3.0 beta 3" << true << false;
+        QTest::newRow("running beta told of a later final") << "1.2.5  Beta 3" << "1.3.0" << true << false;
         QTest::newRow("not a version offered") << "1.2.5" << "soon" << false << false;
         QTest::newRow("empty offered") << "1.2.5" << "" << false << false;
         QTest::newRow("beta without a number") << "1.2.5" << "1.2.6 beta x" << false << false;
@@ -107,27 +113,34 @@ private slots:
 
     void resultMessage_data()
     {
+        QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("betaVersion");
         QTest::addColumn<QString>("message");
         const QString release = QStringLiteral("A new released version is available");
         const QString beta = QStringLiteral("A new beta version is available");
-        QTest::newRow("release") << "1.2.6" << "1.2.5" << release;
-        QTest::newRow("beta") << "1.2.5" << "1.2.6 beta 1" << beta;
-        QTest::newRow("both") << "1.3.0" << "1.4.0 beta 1" << release + QChar(13) + QStringLiteral("and ") + beta;
-        QTest::newRow("up to date") << "1.2.5" << "" << "You are up to date";
-        QTest::newRow("no released version, a beta") << "" << "9.0.0 beta 1" << "";
+        const QString upToDate = QStringLiteral("You are up to date");
+        QTest::newRow("release") << "1.2.5" << "1.2.6" << "1.2.5" << release;
+        QTest::newRow("beta") << "1.2.5" << "1.2.5" << "1.2.6 beta 1" << beta;
+        QTest::newRow("both") << "1.2.5" << "1.3.0" << "1.4.0 beta 1" << release + QChar(13) + QStringLiteral("and ") + beta;
+        QTest::newRow("up to date") << "1.2.5" << "1.2.5" << "" << upToDate;
+        QTest::newRow("release, the beta names the same final") << "1.2.5" << "1.2.6" << "1.2.6" << release;
+        QTest::newRow("up to date, the beta names a later final") << "3.0.0" << "3.0.0" << "3.0.1" << upToDate;
+        QTest::newRow("final told of its own beta") << "1.2.5" << "1.2.5" << "1.2.5 beta 2" << beta;
+        QTest::newRow("running beta, same beta") << "1.2.5  Beta 2" << "1.2.5" << "1.2.5 beta 2" << upToDate;
+        QTest::newRow("no released version, a beta") << "1.2.5" << "" << "9.0.0 beta 1" << "";
     }
 
     void resultMessage()
     {
+        QFETCH(QString, running);
         QFETCH(QString, version);
         QFETCH(QString, betaVersion);
         QFETCH(QString, message);
         UpdateReply::Values values;
         values.VersionData = version;
         values.bVersionData = betaVersion;
-        QCOMPARE(UpdateReply::resultMessage(QStringLiteral("1.2.5"), values), message);
+        QCOMPARE(UpdateReply::resultMessage(running, values), message);
     }
 
     void webAddresses_data()

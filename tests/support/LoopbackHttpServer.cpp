@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include "Waiting.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -157,9 +159,9 @@ QByteArray LoopbackHttpServer::lastHeader(const QByteArray& name) const
     return {};
 }
 
-bool LoopbackHttpServer::waitForRequests(int count, int timeoutMs)
+void LoopbackHttpServer::waitForRequests(int count)
 {
-    return QTest::qWaitFor([&] { return requests.size() >= count; }, timeoutMs);
+    Waiting::until([&] { return requests.size() >= count; });
 }
 
 void LoopbackHttpServer::onConnection()

@@ -38,8 +38,8 @@ public:
     QByteArray lastHeader(const QByteArray& name) const;   // "" when absent
     QList<QByteArray> lastHeaderLines() const;   // "Name: value", in order
 
-    // Waits (running the event loop) until count requests have arrived.
-    bool waitForRequests(int count = 1, int timeoutMs = 5000);
+    // Runs the event loop until count requests have arrived (no clock: ctest's timeout watches).
+    void waitForRequests(int count = 1);
 
     static QByteArray reasonPhrase(int status);
     // The bytes of a complete reply: status line, Content-Type, the headers, Content-Length, body.
