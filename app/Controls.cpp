@@ -366,11 +366,10 @@ QSize leastSize(const QWidget* parent, int margin)
         // What the control itself needs: its text's width, or the least size of what it holds.
         const QSize inner = text ? QSize(neededWidth(control), 0) : leastSize(control, -1);
         const QSize around = now - r.size();
-        // A control that stretches with its parent gives way: what it holds is laid out for the
-        // design size and may be cut when the window is made smaller (a text of its own may not).
+        // A control that stretches with its parent narrows and shortens with it, down to where
+        // its own text, or every text it holds, is still whole.
         if (left && right) {
-            if (text)
-                least.setWidth(std::max(least.width(), around.width() + inner.width()));
+            least.setWidth(std::max(least.width(), around.width() + inner.width()));
         }
         else if (left)   // a group holding texts stays whole, frame and all
             least.setWidth(std::max({least.width(), r.right() + 1 + roomFor(now.width() - r.right() - 1),
@@ -378,8 +377,7 @@ QSize leastSize(const QWidget* parent, int margin)
         else
             least.setWidth(std::max(least.width(), now.width() - ink.left() + roomFor(ink.left())));
         if (top && bottom) {
-            if (text)
-                least.setHeight(std::max(least.height(), around.height() + inner.height()));
+            least.setHeight(std::max(least.height(), around.height() + inner.height()));
         }
         else if (top)
             least.setHeight(std::max({least.height(), r.bottom() + 1 + roomFor(now.height() - r.bottom() - 1),
@@ -406,16 +404,27 @@ QSize leastSize(const QWidget* parent, int margin)
 }
 
 // The window keeps every text of its own area inside at its smallest size, and at its present
-// size keeps the room it had beside a control that grew or moved.
+// size keeps the room it had beside the last control of a row that grew or moved. (A control
+// that grew into the gap before the next one in its row needs no wider window: what it pushed
+// along counts for itself.)
 void fitWindow(QWidget* window, QWidget* content, const QHash<QWidget*, QRect>& before)
 {
     const QSize frame = window->size() - content->size();   // a main window's menu bar
     const QSize least = (window->minimumSize() - frame).expandedTo(leastSize(content, kEdgeMargin));
     QSize wanted = content->size();
-    for (QWidget* control : controlsOf(content)) {
+    const QList<QWidget*> controls = controlsOf(content);
+    const auto lastInRow = [&](QWidget* control, const QRect& was) {
+        for (QWidget* other : controls) {
+            const QRect otherWas = before.value(other, other->geometry());
+            if (other != control && sameRow(otherWas, was) && otherWas.left() > was.right())
+                return false;
+        }
+        return true;
+    };
+    for (QWidget* control : controls) {
         const QRect now = control->geometry();
         const QRect was = before.value(control, now);
-        if (was != now && content->width() > was.right())
+        if (was != now && content->width() > was.right() && lastInRow(control, was))
             wanted.setWidth(std::max(wanted.width(), now.right() + content->width() - was.right()));
     }
     if (least + frame != window->minimumSize()) {

@@ -72,6 +72,8 @@ QPushButton* plainButton(QWidget* window, const char* name, const QString& text,
     std::function<void()> clicked);
 
 // Every label's and button's text shown whole: a control whose text does not fit grows to fit
-// it, keeping its place; where two would then overlap, the later one moves. Windows call it
-// once their controls are made (and again after they change a caption).
+// it, keeping its place; where two would then overlap, the later one moves. The window's
+// smallest size holds every text whole, in width and height, those inside panels that follow
+// the window's edges included. Windows call it once their controls are made (and again after
+// they change a caption).
 void fitTexts(QWidget* window);

@@ -1,6 +1,6 @@
 #pragma once
 // The answer of a window shown with Modal::run. The window's buttons give it (give) or refuse
-// it (cancel); every other way out (the close button, Escape) is Cancel too, so an answer of an
+// it (cancel); every other way out (the close button) is Cancel too, so an answer of an
 // earlier showing is never given again. Each showing waits for a new answer.
 //
 //     answer_ = new ModalAnswer(this, [](const QString& name) { ... keep name ... });

@@ -19,9 +19,7 @@ T* make(T* widget, const char* name, const QRect& rect)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(rect);
-    QFont font = widget->font();
-    font.setPointSize(12);
-    widget->setFont(font);
+    widget->setFont(sized(widget->font(), 12));
     return widget;
 }
 

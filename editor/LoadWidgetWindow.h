@@ -10,8 +10,8 @@ class QTreeWidget;
 
 // The load dialog: lists the folders of one widget library (or lets the user choose any folder)
 // and leaves the choice in Main's NewWidgetItem. Shown modally within Main; every way out closes
-// it, and a close that is not Load or a chosen folder (Cancel, Escape, the close button) leaves
-// no answer.
+// it, and a close that is not Load or a chosen folder (Cancel, the close button) leaves no
+// answer. Return and Escape press no button.
 class LoadWidgetWindow : public QWidget, public ImplicitInstance<LoadWidgetWindow> {
     Q_OBJECT
 public:

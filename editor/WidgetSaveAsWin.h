@@ -7,7 +7,8 @@ class ModalAnswer;
 
 // The one-line name prompt; its answer goes to Main's NewWidgetName (empty: no answer).
 // ask() shows it with a title, a label and a starting text and answers what was typed. Every
-// way out closes it; a close that is not Save (Cancel, Escape, the close button) leaves no answer.
+// way out closes it; a close that is not Save (Cancel, the close button) leaves no answer.
+// Return and Escape press no button.
 class WidgetSaveAsWin : public QWidget, public ImplicitInstance<WidgetSaveAsWin> {
     Q_OBJECT
 public:

@@ -19,6 +19,25 @@ QString caption(const FileRequest& request)
     return request.title.isEmpty() ? request.prompt : request.title;
 }
 
+// The open and save dialogs: the title as the caption and the prompt as the file-name field's
+// label (a prompt without a title is the caption); empty when cancelled.
+QString fileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.prompt.isEmpty() && !request.title.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.offerReplace);
+        if (!request.defaultName.isEmpty())
+            dialog.selectFile(request.defaultName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 // The real dialogs of the desktop.
 class QtDialogs final : public DialogBackend {
 public:
@@ -50,23 +69,12 @@ public:
 
     QString openFile(const FileRequest& request) override
     {
-        return QFileDialog::getOpenFileName(dialogParent(), caption(request), request.startFolder,
-                                            Dialogs::nameFilter(request.fileType));
+        return fileDialog(request, QFileDialog::AcceptOpen);
     }
 
     QString saveFile(const FileRequest& request) override
     {
-        QFileDialog dialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.offerReplace);
-        if (!request.prompt.isEmpty() && !request.title.isEmpty())
-            dialog.setLabelText(QFileDialog::FileName, request.prompt);
-        if (!request.defaultName.isEmpty())
-            dialog.selectFile(request.defaultName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().constFirst();
+        return fileDialog(request, QFileDialog::AcceptSave);
     }
 
     QString selectFolder(const FileRequest& request) override

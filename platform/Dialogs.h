@@ -22,7 +22,7 @@ struct ConfirmRequest {
 
 struct FileRequest {
     QString title;
-    QString prompt;
+    QString prompt;        // the open and save dialogs' label of the file-name field
     QString startFolder;
     QString defaultName;   // save dialog only
     QString fileType;      // a named file type ("image/png"), or a name filter ("Pictures (*.png)");

@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -17,8 +16,7 @@ Modal::Hook& currentHook()
     return hook;
 }
 
-// Watches the window: Escape closes it (its closeEvent decides the answer), and the wait
-// ends once the window is hidden, closed or gone.
+// Watches the window: the wait ends once the window is hidden, closed or gone.
 class ModalWatch final : public QObject {
 public:
     ModalWatch(QWidget* window, QEventLoop* loop)
@@ -29,24 +27,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_) {
-            switch (event->type()) {
-            case QEvent::KeyPress: {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-                    window_->close();
-                    return true;
-                }
-                break;
-            }
-            case QEvent::Hide:
-                if (!window_->isVisible())
-                    loop_->quit();
-                break;
-            default:
-                break;
-            }
-        }
+        if (watched == window_ && event->type() == QEvent::Hide && !window_->isVisible())
+            loop_->quit();
         return QObject::eventFilter(watched, event);
     }
 

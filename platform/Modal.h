@@ -1,7 +1,8 @@
 #pragma once
 // Shows an ordinary window modally and waits until it is hidden, closed or deleted; safe when
-// the window deletes itself on close. Escape and the window's close button close the window:
-// the window's closeEvent decides what that answers (Cancel in every window of ours).
+// the window deletes itself on close. Keys are the window's own: Escape and Return do only what
+// the window gives them. Its close button closes it, and its closeEvent decides what that
+// answers (Cancel in every window of ours).
 #include <functional>
 
 class QWidget;

@@ -1,6 +1,7 @@
 // Every window of the program, opened as the program opens it and brought to its smallest
-// size: each label's and button's text fits its control, lies inside the window, and no
-// control made after it covers it. A new window is one more row of kWindows.
+// size: each label's and button's text fits its control, lies whole inside the window and
+// every control that holds it, in width and in height, and no control made after it covers it.
+// A new window is one more row of kWindows.
 #include "EditorFixture.h"
 #include "LoadDialogDriver.h"
 #include "TestRegistry.h"
@@ -212,9 +213,15 @@ void checkTexts(QWidget* window)
         if (!fits)
             faults << name + " does not fit its control";
         for (const QRect& area : lines) {
-            const QRect inWindow(control->mapTo(window, area.topLeft()), area.size());
-            if (inWindow.left() < 0 || inWindow.right() >= window->width())
-                faults << name + " runs out of the window";
+            // The window and every control holding the text on the way up show it whole.
+            for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+                if (!parent->rect().contains(QRect(control->mapTo(parent, area.topLeft()), area.size()))) {
+                    faults << name + (parent == window ? " runs out of the window" : " is cut by " + parent->objectName());
+                    break;
+                }
+                if (parent == window)
+                    break;
+            }
             const QRect inParent = area.translated(control->pos());
             for (QWidget* other : above(control))
                 if (other->geometry().intersects(inParent))

@@ -253,7 +253,7 @@ private slots:
         QVERIFY(window->minimumWidth() >= 340);
         QCOMPARE(window->minimumHeight(), 140);
         QCOMPARE(window->maximumSize(), QSize(32000, 32000));
-        QVERIFY(window->width() >= 455);
+        QCOMPARE(window->width(), 455);   // its texts fit at the design's width
         QVERIFY(!window->isModal());
         QVERIFY(window->isWindow());
         for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
@@ -285,7 +285,7 @@ private slots:
             QCOMPARE(widget->y(), c.rect.y());
             QVERIFY2(widget->x() >= c.rect.x() && widget->width() >= c.rect.width(), c.name);
             QVERIFY2(widget->height() >= c.rect.height(), c.name);
-            QCOMPARE(widget->font().pointSize(), 12);
+            QCOMPARE(widget->font().pixelSize(), 12);   // the design's points at 72 dots an inch
             if (auto* label = qobject_cast<QLabel*>(widget))
                 QCOMPARE(label->text(), c.text);
             if (auto* button = qobject_cast<QPushButton*>(widget)) {

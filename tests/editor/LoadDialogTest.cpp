@@ -234,13 +234,13 @@ private slots:
     }
 
     // No answer leaves nothing to load, also right after a load through the dialog: Cancel,
-    // the window's close button and Escape; Return presses no button.
+    // the window's close button; Return and Escape press no button.
     void closingWithoutAnswer_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("cancel") << "cancel";
         QTest::newRow("close button") << "close";
-        QTest::newRow("escape") << "escape";
+        QTest::newRow("escape, then close button") << "escape";
         QTest::newRow("return, then close button") << "return";
     }
     void closingWithoutAnswer()
@@ -268,7 +268,9 @@ private slots:
             } else if (how == "close") {
                 w->close();
             } else if (how == "escape") {
-                QTest::keyClick(list(w), Qt::Key_Escape);
+                QTest::keyClick(list(w), Qt::Key_Escape);   // presses nothing
+                QVERIFY(w->isVisible());
+                w->close();
             } else {
                 QTest::keyClick(list(w), Qt::Key_Return);
                 QTest::keyClick(w, Qt::Key_Enter);

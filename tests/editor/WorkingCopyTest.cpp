@@ -70,7 +70,7 @@ QStringList listRows(Main* main, int column = 0)
 QString label(Main* main) { return main->control<QLabel>("WidgetNameText")->text(); }
 
 // Answers the name prompt: "save:NAME", "cancel", "close" (the window's close button) or
-// "escape". The field's text as shown is kept in shownName.
+// "escape" (then the close button). The field's text as shown is kept in shownName.
 struct PromptAnswer {
     PromptAnswer(const QString& how_, const QString& name_ = {}) : how(how_), name(name_) {}
     QString how;
@@ -481,15 +481,15 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
-    // No answer changes nothing: Cancel, Save with an empty field, the close button, Escape;
-    // an earlier answer is never taken again.
+    // No answer changes nothing: Cancel, Save with an empty field, the close button (also after
+    // Escape, which presses nothing); an earlier answer is never taken again.
     void saveAsWithoutAnswer_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("cancel") << "cancel";
         QTest::newRow("empty name") << "save";
         QTest::newRow("close button") << "close";
-        QTest::newRow("escape") << "escape";
+        QTest::newRow("escape, then close button") << "escape";
     }
     void saveAsWithoutAnswer()
     {

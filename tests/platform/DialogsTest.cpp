@@ -1,4 +1,5 @@
-// The scripted dialogs tests use everywhere, and the file dialogs' filters.
+// The scripted dialogs tests use everywhere, the file dialogs' filters, and what the desktop's
+// own file dialogs show.
 #include "support/DialogDriver.h"
 #include "support/TestRegistry.h"
 
@@ -109,6 +110,58 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(asked, offerReplace);
         QCOMPARE(chosen, offerReplace ? QString() : taken);
+    }
+
+    // The desktop's open and save dialogs show the title as their caption and the prompt as the
+    // label of the file-name field; a prompt without a title becomes the caption.
+    void fileDialogsShowTitleAndPrompt_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label");   // empty: the dialog's own
+        QTest::newRow("open") << false << "Add a file" << "Select the file to Add" << "Add a file"
+                              << "Select the file to Add";
+        QTest::newRow("save") << true << "Save your Widget" << "Enter your new widget Name" << "Save your Widget"
+                              << "Enter your new widget Name";
+        QTest::newRow("open, prompt alone") << false << "" << "Pick one" << "Pick one" << "";
+    }
+    void fileDialogsShowTitleAndPrompt()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        QFETCH(QString, caption);
+        QFETCH(QString, label);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // Open chooses a file that is there, save a name that is not.
+        QFile there(folder.filePath(QStringLiteral("a.txt")));
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.close();
+        const QString chosen = save ? folder.filePath(QStringLiteral("new.txt")) : there.fileName();
+
+        QString shownCaption, shownLabel, defaultLabel;
+        QString answer;
+        const bool shown = DialogDriver::whileShown(
+            [&] {
+                const FileRequest request{title, prompt, folder.path(), {}, {}};
+                answer = save ? Dialogs::saveFile(request) : Dialogs::openFile(request);
+            },
+            [&](QDialog* shownDialog) {
+                auto* dialog = qobject_cast<QFileDialog*>(shownDialog);
+                QVERIFY(dialog);
+                shownCaption = dialog->windowTitle();
+                shownLabel = dialog->labelText(QFileDialog::FileName);
+                defaultLabel = QFileDialog().labelText(QFileDialog::FileName);
+                dialog->selectFile(chosen);
+                shownDialog->accept();   // the dialog's own Open or Save
+            });
+        QVERIFY(shown);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownLabel, label.isEmpty() ? defaultLabel : label);
+        QCOMPARE(answer, chosen);
     }
 
     void nameFilters_data()

@@ -1,5 +1,5 @@
-// Modal windows: the wait ends however the window goes, Escape closes, and the test hook
-// drives the window from inside the wait.
+// Modal windows: the wait ends however the window goes, keys are the window's own, and the
+// test hook drives the window from inside the wait.
 #include "support/TestRegistry.h"
 
 #include "platform/Failure.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-// A window of ours: its close button and Escape answer Cancel; it may refuse the first close.
+// A window of ours: its close button answers Cancel; it may refuse the first close.
 class AnswerWindow : public QWidget {
 public:
     explicit AnswerWindow(bool deleteOnClose = false)
@@ -77,16 +77,25 @@ private slots:
         QVERIFY(window.isNull());
     }
 
-    void escapeClosesAndTheWindowAnswers()
+    // Escape and Return are the window's own keys: the wait leaves them alone (this window does
+    // nothing with them); its close button then answers.
+    void keysAreTheWindowsOwn()
     {
         AnswerWindow window;
+        bool upAfterKeys = false;
         Modal::setHook([&](QWidget* shown) {
             auto* self = static_cast<AnswerWindow*>(shown);
             self->field->setFocus();
             QTest::keyClicks(self->field, "typed");
-            QTest::keyClick(self->field, Qt::Key_Escape);   // reaches the window from its field
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(self->field, key);   // reaches the window from its field
+                QTest::keyClick(self, key);
+            }
+            upAfterKeys = self->isVisible() && self->closeEvents == 0;
+            self->close();
         });
         Modal::run(&window);
+        QVERIFY(upAfterKeys);
         QCOMPARE(window.answer, QStringLiteral("Cancel"));
         QCOMPARE(window.field->text(), QStringLiteral("typed"));
         QVERIFY(!window.isVisible());
