@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtGlobal>
@@ -22,11 +23,17 @@ QString caption(const FileRequest& request)
 // The real dialogs of the desktop.
 class QtDialogs final : public DialogBackend {
 public:
-    void message(const QString& text) override
+    void message(const QString& text, const QString& detail) override
     {
         QMessageBox box(dialogParent());
         box.setIcon(QMessageBox::NoIcon);
         box.setText(text);
+        if (!detail.isEmpty()) {
+            // The detail names files: plain text, whatever a name holds.
+            box.setInformativeText(detail);
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                label->setTextFormat(Qt::PlainText);
+        }
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }
@@ -98,7 +105,12 @@ namespace Dialogs {
 
 void message(const QString& text)
 {
-    backend()->message(text);
+    backend()->message(text, QString());
+}
+
+void message(const QString& text, const QString& detail)
+{
+    backend()->message(text, detail);
 }
 
 bool confirm(const ConfirmRequest& request)
@@ -182,9 +194,10 @@ QVariant ScriptedDialogs::next()
     return answer;
 }
 
-void ScriptedDialogs::message(const QString& text)
+void ScriptedDialogs::message(const QString& text, const QString& detail)
 {
     messages.append(text);
+    details.append(detail);
 }
 
 bool ScriptedDialogs::confirm(const ConfirmRequest& request)

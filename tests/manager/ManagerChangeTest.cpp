@@ -2,8 +2,8 @@
 // exists or lies inside the entry, a copy that fails half-way, and the library shown.
 #include "ManagerWorld.h"
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
-#include "platform/Command.h"
 #include "platform/Entries.h"
 #include "platform/Files.h"
 
@@ -178,13 +178,13 @@ private slots:
         QCOMPARE(snapshot(w.home), before);
     }
 
-    // An entry that cannot be copied (a named pipe in a sub-folder): the copy fails part-way,
-    // and no half-copied bundle is left, under either name.
+    // An entry that cannot be copied (a socket in a sub-folder): the copy is not whole, and no
+    // half-copied bundle is left, under either name.
     void failedCopyLeavesNothing()
     {
         ManagerWorld w;
         const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
-        QCOMPARE(Command::run("mkfifo '" + source + "/en.lproj/pipe'"), 0);
+        QVERIFY(TestFiles::socketAt(Files::toBytes(source + "/en.lproj/socket")));
         w.open();
         w.choose(ManagerWin::PersonalSandbox);
         QVERIFY(w.clickRow("Clock.wdgt"));
@@ -192,7 +192,7 @@ private slots:
         w.press("SaveButton");
         QVERIFY(w.dialogs.messages.contains("Error in managerwin.ChangeButton"));
         QCOMPARE(Entries::names(w.personal), QStringList());
-        QVERIFY(Files::exists(source + "/en.lproj/pipe"));
+        QVERIFY(Files::exists(source + "/en.lproj/socket"));
     }
 
     void show_data()
