@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 const auto snapshot = &ManagerWorld::snapshot;
 }
@@ -73,6 +75,27 @@ private slots:
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
         QCOMPARE(w.list()->selectedItems().size(), 0);
         QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+    }
+
+    // Every entry is copied: a named pipe as a pipe, and folders nested past the system's path
+    // limit (4096 bytes) to their last level.
+    void saveAsCopiesPipesAndDeepFolders()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.sandbox, "Deep.wdgt");
+        QVERIFY(::mkfifo(Files::toBytes(source + "/en.lproj/events").constData(), 0600) == 0);
+        QVERIFY(TestFiles::deepChain(Files::toBytes(source), 200, "a-folder-nested-very-deep"));
+        const QStringList tree = TestFiles::deepTree(Files::toBytes(source));
+        QVERIFY(tree.contains("en.lproj/events P"));
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.clickRow("Deep.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/Copy.wdgt");
+        w.press("SaveButton");
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QCOMPARE(TestFiles::deepTree(Files::toBytes(w.personal + "/Copy.wdgt")), tree);
+        Files::removeTree(w.personal + "/Copy.wdgt");
+        Files::removeTree(source);
     }
 
     void saveAsCopiesAFile()
