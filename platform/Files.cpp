@@ -830,7 +830,7 @@ QByteArray readUpTo(const QString& path, qint64 limit, bool whole)
     // and the open itself never waits (O_NONBLOCK).
     struct stat st;
     if (!followStat(path, st))
-        fail(QStringLiteral("Could not open"), path, errno);
+        fail(QStringLiteral("Could not open"), path, path.isEmpty() ? ENOENT : errno);
     if (!S_ISREG(st.st_mode))
         notAFile(path, st);
     Fd in(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
