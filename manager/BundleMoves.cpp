@@ -1,28 +1,11 @@
 #include "BundleMoves.h"
 
-#include "app/Prefs.h"
-#include "platform/Entries.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
 
 #include <cerrno>
 
 namespace {
-
-// Whether copy holds every entry of source, folders searched to the bottom. The folder copy
-// leaves no half-written file under a file's own name, so a missing entry is a failed copy.
-bool holdsEverything(const QString& source, const QString& copy)
-{
-    for (const QString& entry : Entries::names(source)) {
-        const QString from = Files::child(source, entry);
-        const QString to = Files::child(copy, entry);
-        if (!Files::exists(to))
-            return false;
-        if (Files::isFolder(from) && (!Files::isFolder(to) || !holdsEverything(from, to)))
-            return false;
-    }
-    return true;
-}
 
 QString freeNameBeside(const QString& target)
 {
@@ -60,13 +43,9 @@ void copy(const QString& source, const QString& target)
     checkTarget(source, target);
     const QString temporary = freeNameBeside(target);
     try {
-        if (Files::isFolder(source)) {
-            Prefs::CopyEntireFolder(source, temporary);
-            if (!Files::isFolder(temporary) || !holdsEverything(source, temporary))
-                throw PlatformFailure(QStringLiteral("The copy of \"%1\" is not whole").arg(source), EIO);
-        } else {
-            Files::copyItem(source, temporary);
-        }
+        // Whole or failed: the copy throws when it could not copy every entry (naming the
+        // devices and sockets it left out), at any depth.
+        Files::copyItem(source, temporary);
         Files::rename(temporary, target);
     } catch (...) {
         try {

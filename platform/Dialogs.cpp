@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtGlobal>
@@ -41,12 +42,18 @@ QString fileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 // The real dialogs of the desktop.
 class QtDialogs final : public DialogBackend {
 public:
-    void message(const QString& text) override
+    void message(const QString& text, const QString& detail) override
     {
         QMessageBox box(dialogParent());
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
+        if (!detail.isEmpty()) {
+            // The detail names files: plain text, whatever a name holds.
+            box.setInformativeText(detail);
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                label->setTextFormat(Qt::PlainText);
+        }
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }
@@ -109,7 +116,12 @@ namespace Dialogs {
 
 void message(const QString& text)
 {
-    backend()->message(text);
+    backend()->message(text, QString());
+}
+
+void message(const QString& text, const QString& detail)
+{
+    backend()->message(text, detail);
 }
 
 bool confirm(const ConfirmRequest& request)
@@ -193,9 +205,10 @@ QVariant ScriptedDialogs::next()
     return answer;
 }
 
-void ScriptedDialogs::message(const QString& text)
+void ScriptedDialogs::message(const QString& text, const QString& detail)
 {
     messages.append(text);
+    details.append(detail);
 }
 
 bool ScriptedDialogs::confirm(const ConfirmRequest& request)

@@ -34,7 +34,8 @@ struct FileRequest {
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
-    virtual void message(const QString& text) = 0;
+    // detail: a smaller text under the message ("" for none), shown as plain text.
+    virtual void message(const QString& text, const QString& detail) = 0;
     virtual bool confirm(const ConfirmRequest& request) = 0;              // true: the action button
     virtual QString openFile(const FileRequest& request) = 0;             // empty: cancelled
     virtual QString saveFile(const FileRequest& request) = 0;             // empty: cancelled
@@ -44,6 +45,7 @@ public:
 
 namespace Dialogs {
 void message(const QString& text);
+void message(const QString& text, const QString& detail);
 bool confirm(const ConfirmRequest& request);
 QString openFile(const FileRequest& request);
 QString saveFile(const FileRequest& request);
@@ -66,12 +68,13 @@ public:
     ~ScriptedDialogs() override;  // restores the previous backend
 
     QStringList messages;          // every message box text, in order
+    QStringList details;           // the detail under each of them ("" for none), same order
     QList<ConfirmRequest> confirms;
     QList<FileRequest> fileRequests; // open, save and folder requests, in order
     QList<QPair<QColor, QString>> colorRequests; // starting colour and prompt of each colour pick
     std::deque<QVariant> answers;   // bool for confirm, QString for files, QColor (or invalid) for colours
 
-    void message(const QString& text) override;
+    void message(const QString& text, const QString& detail) override;
     bool confirm(const ConfirmRequest& request) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;

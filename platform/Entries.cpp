@@ -6,7 +6,12 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,30 +21,50 @@ struct Key {
     int index;
 };
 
-// Every entry but "." and "..": what QDir gives with AllEntries | Hidden | System |
-// NoDotAndDotDot, read straight from the folder without asking for each entry's kind.
-QStringList rawNames(const QString& folder)
+[[noreturn]] void listingFailed(const QString& folder, int error)
 {
+    throw PlatformFailure(
+        QStringLiteral("Could not list the folder \"%1\": %2").arg(folder, QString::fromLocal8Bit(std::strerror(error))),
+        error);
+}
+
+// Every entry but "." and "..": what QDir gives with AllEntries | Hidden | System |
+// NoDotAndDotDot, read straight from the open folder without asking for each entry's kind.
+// Takes dir over and closes it; a read error throws.
+QStringList readNames(DIR* dir, const QString& folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> closed(dir, ::closedir);
     QStringList names;
-    DIR* dir = ::opendir(Files::toBytes(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                listingFailed(folder, errno);
+            return names;
+        }
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
         names.append(Files::fromBytes(QByteArray(name)));   // exact: every byte kept
     }
-    ::closedir(dir);
-    return names;
+}
+
+QStringList rawNames(const QString& folder)
+{
+    DIR* dir = ::opendir(Files::toBytes(folder).constData());
+    if (!dir) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return {};   // nothing there to list
+        listingFailed(folder, error);
+    }
+    return readNames(dir, folder);
 }
 
 // The one order: by name without regard to case, ties by the name's bytes.
-QStringList sortedNames(const QString& folder)
+QStringList sorted(const QStringList& names)
 {
-    if (folder.isEmpty())
-        return {};
-    const QStringList names = rawNames(folder);
     std::vector<Key> keys;
     keys.reserve(size_t(names.size()));
     for (int i = 0; i < names.size(); ++i)
@@ -55,6 +80,13 @@ QStringList sortedNames(const QString& folder)
     for (const Key& key : keys)
         result.append(names[key.index]);
     return result;
+}
+
+QStringList sortedNames(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return sorted(rawNames(folder));
 }
 
 QString join(const QString& folder, const QString& name)
@@ -91,6 +123,21 @@ QString at(const QString& folder, int index)
     if (index < 1 || index > list.size())
         throw PlatformFailure(QStringLiteral("No entry %1 in \"%2\" (it holds %3)").arg(index).arg(folder).arg(list.size()));
     return join(QDir(folder).absolutePath(), list[index - 1]);
+}
+
+QStringList namesOfOpenFolder(int folder, const QString& path)
+{
+    // A descriptor of its own, so that the listing neither moves nor closes the caller's.
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        listingFailed(path, errno);
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        const int error = errno;
+        ::close(own);
+        listingFailed(path, error);
+    }
+    return sorted(readNames(dir, path));
 }
 
 } // namespace Entries

@@ -13,8 +13,14 @@ public:
     QString text() const { return QString::fromStdString(what()); }
     int code() const { return code_; }
 
+    // What the user is shown beside the operation's own message, when there is more to say than
+    // that it failed (the entries a copy left out); what() is for the log.
+    QString detail() const { return detail_; }
+    void setDetail(const QString& detail) { detail_ = detail; }
+
 private:
     int code_ = 0;
+    QString detail_;
 };
 
 // The platform's missing-object error: a call made on something that is not there.

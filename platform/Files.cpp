@@ -196,15 +196,62 @@ Present presentAt(const At& to, const struct stat& source)
     return Present::Other;
 }
 
-// The one rule for what a copied file keeps: its mode, its type/creator codes and its times.
-void keepAttributes(int in, int out, const struct stat& source, const QString& targetPath)
+bool& attributesRefused()
 {
-    if (::fchmod(out, source.st_mode & 07777) != 0)
-        fail(QStringLiteral("Could not set the mode of"), targetPath, errno);
+    static bool refused = false;
+    return refused;
+}
+
+// The calls that set what a copy keeps beyond the data; the test hook makes each fail.
+int setMode(int fd, mode_t mode)
+{
+    if (attributesRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::fchmod(fd, mode);
+}
+
+int setTimes(int fd, const struct timespec times[2])
+{
+    if (attributesRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::futimens(fd, times);
+}
+
+void copyCodes(int in, int out)
+{
+    if (attributesRefused())
+        throw PlatformFailure(QStringLiteral("Could not set the attribute user.mac.type"), EPERM);
     TypeCreator::copyBetweenDescriptors(in, out);
+}
+
+// The one rule for what a copied file keeps beside its data: its mode, its type/creator codes
+// and its times, each where the file system takes it. A volume that keeps no modes or times
+// (FAT), or refuses one of them, still gets the data, as `cp -a` does there: a refusal here
+// is no failure of the copy.
+void keepAttributes(int in, int out, const struct stat& source)
+{
+    setMode(out, source.st_mode & 07777);
+    try {
+        copyCodes(in, out);
+    } catch (const PlatformFailure&) {
+        // kept nowhere, as a mode that cannot be kept
+    }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (::futimens(out, times) != 0)
-        fail(QStringLiteral("Could not set the times of"), targetPath, errno);
+    setTimes(out, times);
+}
+
+// The same for an entry that is not opened (a named pipe): its mode and its times.
+void keepEntryAttributes(int folder, const QByteArray& name, const struct stat& source)
+{
+    if (attributesRefused())
+        return;
+    ::fchmodat(folder, name.constData(), source.st_mode & 07777, 0);
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    ::utimensat(folder, name.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 // Writes the open source file into a new file name of folder. Answers false, writing nothing,
@@ -220,7 +267,7 @@ bool writeCopy(int in, const struct stat& source, int folder, const QByteArray& 
     }
     try {
         copyBytes(in, out.get(), sourcePath, targetPath);
-        keepAttributes(in, out.get(), source, targetPath);
+        keepAttributes(in, out.get(), source);
         if (::close(out.release()) != 0)
             fail(QStringLiteral("Could not close"), targetPath, errno);
     } catch (...) {
@@ -306,6 +353,37 @@ bool copyLink(const At& from, const At& to, const struct stat& st)
     return true;
 }
 
+// A named pipe made like the source one (its mode and times kept where the file system takes
+// them); neither pipe is ever opened. Answers -1 with errno set when it cannot be made.
+int makePipeAt(int folder, const QByteArray& name, const struct stat& source)
+{
+    if (::mkfifoat(folder, name.constData(), source.st_mode & 07777) != 0)
+        return -1;
+    keepEntryAttributes(folder, name, source);   // the whole mode, which the umask has cut
+    return 0;
+}
+
+// Copies a named pipe (whose entry is st) as a pipe to to, as `cp -R` does; a same-named file,
+// link or pipe is replaced. Answers false when to is the very pipe already.
+bool copyPipe(const At& to, const struct stat& st)
+{
+    if (makePipeAt(to.folder, to.name, st) == 0)
+        return true;
+    if (errno != EEXIST)
+        fail(QStringLiteral("Could not make the pipe"), to.path, errno);
+    if (presentAt(to, st) == Present::SameEntry)
+        return false;
+    const QByteArray temporary = temporaryName(to.name);
+    if (makePipeAt(to.folder, temporary, st) != 0)
+        fail(QStringLiteral("Could not make the pipe"), to.path, errno);
+    if (::renameat(to.folder, temporary.constData(), to.folder, to.name.constData()) != 0) {
+        const int error = errno;
+        ::unlinkat(to.folder, temporary.constData(), 0);
+        fail(QStringLiteral("Could not replace"), to.path, error);
+    }
+    return true;
+}
+
 // Makes the folder name in parent (or takes the real folder already there) and opens it,
 // never through a link.
 int makeFolderAt(int parent, const QByteArray& name, const QString& path)
@@ -321,60 +399,151 @@ int makeFolderAt(int parent, const QByteArray& name, const QString& path)
     return fd;
 }
 
-struct Level {
-    int fd;         // the open folder
-    QString path;   // its path, for the entry list and the failure texts
+// A folder a walk has open. While the walk is below it, its descriptor is closed, and it is
+// taken back through the sub-folder's "..", checked to be the same folder: a walk holds a few
+// descriptors at any depth, and no path is ever handed to the system, so none is too long.
+struct Held {
+    Fd fd;
+    QString path;   // for the failure texts only
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    Held(int descriptor, QString text) : fd(descriptor), path(std::move(text)) {}
+
+    // Remembers which folder fd is; answers false (errno set) when fd is no open folder.
+    bool know()
+    {
+        struct stat st;
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+            return false;
+        device = st.st_dev;
+        inode = st.st_ino;
+        return true;
+    }
+
+    void letGo() { fd.reset(); }
+
+    void takeBack(const Held& below)
+    {
+        Fd parent(::openat(below.fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        if (!parent.valid() || ::fstat(parent.get(), &st) != 0)
+            fail(QStringLiteral("Could not go back to the folder"), path, errno);
+        if (st.st_dev != device || st.st_ino != inode)
+            refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(path), ESTALE);
+        fd.reset(parent.release());
+    }
 };
 
 using LevelFailed = std::function<void(const PlatformFailure&)>;
 
-void copyLevel(const Level& from, const Level& to, const LevelFailed& levelFailed);
+struct Walk {
+    const LevelFailed& levelFailed;
+    qsizetype rootLength;   // of the source's path: the report names entries below it
+    QStringList leftOut;    // devices and sockets, as the report names them
+};
+
+void copyLevel(Held& from, Held& to, Walk& walk);
+
+void report(Walk& walk, const PlatformFailure& failure)
+{
+    if (walk.levelFailed)
+        walk.levelFailed(failure);
+}
 
 // One sub-folder: its failure ends only this folder's copy and goes to levelFailed; the level
 // above goes on with its next entry.
-void copySubFolder(const At& from, const At& to, const LevelFailed& levelFailed)
+void copySubFolder(Held& from, Held& to, const At& source, const At& target, Walk& walk)
 {
+    Held sourceBelow(-1, source.path);
+    Held targetBelow(-1, target.path);
     try {
-        Fd source(::openat(from.folder, from.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!source.valid()) {
+        sourceBelow.fd.reset(
+            ::openat(from.fd.get(), source.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!sourceBelow.know()) {
             if (errno == ENOENT)
                 return;   // gone since the listing: nothing to copy
-            fail(QStringLiteral("Could not open the folder"), from.path, errno);
+            fail(QStringLiteral("Could not open the folder"), source.path, errno);
         }
-        Fd target(makeFolderAt(to.folder, to.name, to.path));
-        copyLevel(Level{source.get(), from.path}, Level{target.get(), to.path}, levelFailed);
+        targetBelow.fd.reset(makeFolderAt(to.fd.get(), target.name, target.path));
+        if (!targetBelow.know())
+            fail(QStringLiteral("Could not open the folder"), target.path, errno);
     } catch (const PlatformFailure& failure) {
-        if (levelFailed)
-            levelFailed(failure);
-    } catch (const std::exception& failure) {
-        if (levelFailed)
-            levelFailed(PlatformFailure(QString::fromLocal8Bit(failure.what())));
+        report(walk, failure);
+        return;
     }
+    from.letGo();
+    to.letGo();
+    try {
+        copyLevel(sourceBelow, targetBelow, walk);
+    } catch (const PlatformFailure& failure) {
+        report(walk, failure);
+    } catch (const std::exception& failure) {
+        report(walk, PlatformFailure(QString::fromLocal8Bit(failure.what())));
+    }
+    from.takeBack(sourceBelow);
+    to.takeBack(targetBelow);
+}
+
+QString kindOf(const struct stat& st)
+{
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("neither file, folder nor link");
 }
 
 // The entries of one folder in the one entry order, each sub-folder complete before the next
 // entry. The folder is listed once, so what the copy adds never comes back into the walk.
-void copyLevel(const Level& from, const Level& to, const LevelFailed& levelFailed)
+void copyLevel(Held& from, Held& to, Walk& walk)
 {
-    const QStringList entries = Entries::names(from.path);
+    const QStringList entries = Entries::namesOfOpenFolder(from.fd.get(), from.path);
     for (const QString& entry : entries) {
         const QByteArray name = native(entry);
-        const At source{from.fd, name, Files::child(from.path, entry)};
-        const At target{to.fd, name, Files::child(to.path, entry)};
+        const At source{from.fd.get(), name, Files::child(from.path, entry)};
+        const At target{to.fd.get(), name, Files::child(to.path, entry)};
         struct stat st;
-        if (::fstatat(from.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(source.folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 continue;   // gone since the listing
             fail(QStringLiteral("Could not read"), source.path, errno);
         }
         if (S_ISDIR(st.st_mode))
-            copySubFolder(source, target, levelFailed);
+            copySubFolder(from, to, source, target, walk);
         else if (S_ISLNK(st.st_mode))
             copyLink(source, target, st);
         else if (S_ISREG(st.st_mode))
             copyRegular(source, target, false);
-        else
-            refuse(QStringLiteral("Could not copy \"%1\": not a file or folder").arg(source.path), EINVAL);
+        else if (S_ISFIFO(st.st_mode))
+            copyPipe(target, st);
+        else   // a device or a socket: no data to copy; left out, and said so at the end
+            walk.leftOut.append(Files::shown(source.path.mid(walk.rootLength + 1)) + QStringLiteral(" (")
+                                + kindOf(st) + QLatin1Char(')'));
+    }
+}
+
+// Copies the open folder from into the open folder to; throws, once every entry it could copy
+// is copied, a failure that names what it left out.
+void copyTree(Held& from, Held& to, const LevelFailed& levelFailed)
+{
+    Walk walk{levelFailed, from.path.endsWith(QLatin1Char('/')) ? from.path.size() - 1 : from.path.size(), {}};
+    const auto leftOut = [&walk] {
+        return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
+    };
+    try {
+        copyLevel(from, to, walk);
+    } catch (PlatformFailure& failure) {
+        if (!walk.leftOut.isEmpty())
+            failure.setDetail(leftOut());
+        throw;
+    }
+    if (!walk.leftOut.isEmpty()) {
+        PlatformFailure failure(QStringLiteral("Could not copy everything of \"%1\": ").arg(from.path)
+                                    + walk.leftOut.join(QStringLiteral(", ")),
+                                ENODEV);
+        failure.setDetail(leftOut());
+        throw failure;
     }
 }
 
@@ -645,24 +814,46 @@ QDateTime modified(const QString& path)
 }
 
 namespace {
-QByteArray readUpTo(const QString& path, qint64 limit)
+[[noreturn]] void notAFile(const QString& path, const struct stat& st)
 {
-    Fd in(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!in.valid()) {
-        const int error = errno;
-        fail(QStringLiteral("Could not open"), path, error);
-    }
-    struct stat st;
-    if (::fstat(in.get(), &st) != 0)
-        fail(QStringLiteral("Could not read"), path, errno);
     if (S_ISDIR(st.st_mode))
         refuse(QStringLiteral("Could not read \"%1\": it is a folder").arg(path), EISDIR);
+    refuse(QStringLiteral("Could not read \"%1\": it is not a file (a pipe, a device or a socket)").arg(path), ENODEV);
+}
+
+// Reads a regular file (a link is read through) up to limit bytes. whole: a file longer than
+// limit is refused rather than read in part.
+QByteArray readUpTo(const QString& path, qint64 limit, bool whole)
+{
+    // What the path leads to is looked at before it is opened, so that a pipe or a device is
+    // never opened; a file put in its place meanwhile is caught by the look at the open file,
+    // and the open itself never waits (O_NONBLOCK).
+    struct stat st;
+    if (!followStat(path, st))
+        fail(QStringLiteral("Could not open"), path, path.isEmpty() ? ENOENT : errno);
+    if (!S_ISREG(st.st_mode))
+        notAFile(path, st);
+    Fd in(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!in.valid())
+        fail(QStringLiteral("Could not open"), path, errno);
+    if (::fstat(in.get(), &st) != 0)
+        fail(QStringLiteral("Could not read"), path, errno);
+    if (!S_ISREG(st.st_mode))
+        notAFile(path, st);
+    const auto tooLarge = [&] {
+        refuse(QStringLiteral("Could not read \"%1\": it is larger than %2 bytes").arg(path).arg(limit), EFBIG);
+    };
+    if (whole && st.st_size > limit)
+        tooLarge();
     QByteArray bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
+    if (st.st_size > 0)
         bytes.reserve(qsizetype(qMin<qint64>(st.st_size, limit)));
+    // A file can hold more than its size says (one still being written, or one of /proc): the
+    // read stops at the limit all the same; a whole read looks one byte past it.
+    const qint64 stop = whole && limit < std::numeric_limits<qint64>::max() ? limit + 1 : limit;
     char buffer[64 * 1024];
-    while (bytes.size() < limit) {
-        const ssize_t n = ::read(in.get(), buffer, size_t(qMin<qint64>(qint64(sizeof buffer), limit - bytes.size())));
+    while (bytes.size() < stop) {
+        const ssize_t n = ::read(in.get(), buffer, size_t(qMin<qint64>(qint64(sizeof buffer), stop - bytes.size())));
         if (n == 0)
             break;
         if (n < 0) {
@@ -672,18 +863,20 @@ QByteArray readUpTo(const QString& path, qint64 limit)
         }
         bytes.append(buffer, n);
     }
+    if (whole && bytes.size() > limit)
+        tooLarge();
     return bytes;
 }
 }
 
-QByteArray read(const QString& path)
+QByteArray read(const QString& path, qint64 limit)
 {
-    return readUpTo(path, std::numeric_limits<qsizetype>::max());
+    return readUpTo(path, qMax<qint64>(limit, 0), true);
 }
 
 QByteArray readStart(const QString& path, qint64 size)
 {
-    return readUpTo(path, qMax<qint64>(size, 0));
+    return readUpTo(path, qMax<qint64>(size, 0), false);
 }
 
 void write(const QString& path, const QByteArray& bytes)
@@ -821,14 +1014,16 @@ void copyFolder(const QString& source, const QString& destination, const std::fu
     const QString to = canonical(QDir::cleanPath(destination));
     if (sameOrInside(to, from))
         refuse(QStringLiteral("Could not copy the folder \"%1\" into itself").arg(from), EINVAL);
-    Fd sourceFd(::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!sourceFd.valid()) {
+    Held sourceFolder(::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), from);
+    if (!sourceFolder.know()) {
         if (errno == ENOENT)
             return;   // gone: nothing to copy
         fail(QStringLiteral("Could not open the folder"), from, errno);
     }
-    Fd targetFd(makeFolderAt(AT_FDCWD, native(to), to));
-    copyLevel(Level{sourceFd.get(), from}, Level{targetFd.get(), to}, levelFailed);
+    Held targetFolder(makeFolderAt(AT_FDCWD, native(to), to), to);
+    if (!targetFolder.know())
+        fail(QStringLiteral("Could not open the folder"), to, errno);
+    copyTree(sourceFolder, targetFolder, levelFailed);
 }
 
 void copyItem(const QString& source, const QString& target)
@@ -844,13 +1039,18 @@ void copyItem(const QString& source, const QString& target)
     }
     if (samePlace(source, target) || isInside(target, source))
         throw PlatformFailure(QStringLiteral("Could not copy the folder \"%1\" into itself").arg(source), EINVAL);
-    // The entries are taken before the copy starts, so nothing made here is copied again.
-    const QStringList names = Entries::names(source);
+    Held sourceFolder(::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), source);
+    if (!sourceFolder.know())
+        fail(QStringLiteral("Could not open the folder"), source, errno);
     if (::mkdir(native(target).constData(), sourceStat.st_mode & 07777) != 0)
         fail(QStringLiteral("Could not create the folder"), target, errno);
-    for (const QString& entry : names)
-        copyItem(child(source, entry), child(target, entry));
+    Held targetFolder(::open(native(target).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), target);
+    if (!targetFolder.know())
+        fail(QStringLiteral("Could not open the folder"), target, errno);
+    // Whole or failed: a failure anywhere below ends the copy.
+    copyTree(sourceFolder, targetFolder, [](const PlatformFailure& failure) { throw failure; });
 }
+
 void rename(const QString& path, const QString& newPath)
 {
     if (!exists(path))
@@ -879,20 +1079,60 @@ void rename(const QString& path, const QString& newPath)
     throw PlatformFailure(QStringLiteral("Could not rename \"%1\" to \"%2\": %3").arg(path, newPath, systemText(error)), error);
 }
 
+namespace {
+// Empties the open folder, each sub-folder emptied and removed before the next entry, by the
+// same open folders as the copy's walk: no depth is too deep.
+void emptyFolder(Held& folder)
+{
+    for (const QString& entry : Entries::namesOfOpenFolder(folder.fd.get(), folder.path)) {
+        const QByteArray name = native(entry);
+        const QString path = child(folder.path, entry);
+        struct stat st;
+        if (::fstatat(folder.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;
+            fail(QStringLiteral("Could not remove"), path, errno);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (::unlinkat(folder.fd.get(), name.constData(), 0) != 0)
+                fail(QStringLiteral("Could not remove"), path, errno);
+            continue;
+        }
+        Held below(::openat(folder.fd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path);
+        if (!below.know())
+            fail(QStringLiteral("Could not open the folder"), path, errno);
+        folder.letGo();
+        emptyFolder(below);
+        folder.takeBack(below);
+        if (::unlinkat(folder.fd.get(), name.constData(), AT_REMOVEDIR) != 0)
+            fail(QStringLiteral("Could not remove the folder"), path, errno);
+    }
+}
+}
+
 void removeTree(const QString& path)
 {
     struct stat st;
     if (!linkStat(path, st))
         return;
-    if (S_ISDIR(st.st_mode)) {
-        for (const QString& entry : Entries::names(path))
-            removeTree(child(path, entry));
-        if (::rmdir(native(path).constData()) != 0)
-            fail(QStringLiteral("Could not remove the folder"), path, errno);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(native(path).constData()) != 0)
+            fail(QStringLiteral("Could not remove"), path, errno);
         return;
     }
-    if (::unlink(native(path).constData()) != 0)
-        fail(QStringLiteral("Could not remove"), path, errno);
+    {
+        Held folder(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path);
+        if (!folder.know())
+            fail(QStringLiteral("Could not open the folder"), path, errno);
+        emptyFolder(folder);
+    }
+    if (::rmdir(native(path).constData()) != 0)
+        fail(QStringLiteral("Could not remove the folder"), path, errno);
+}
+
+void setTestAttributesRefused(bool refused)
+{
+    attributesRefused() = refused;
 }
 
 QString errorText(int code)

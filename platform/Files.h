@@ -37,7 +37,11 @@ bool samePlace(const QString& a, const QString& b);
 bool isInside(const QString& path, const QString& folder);   // strictly below folder (canonical)
 QDateTime modified(const QString& path);   // local time; invalid when the entry is missing
 
-QByteArray read(const QString& path);                         // a link is read through
+// Reading: only a regular file is read (a link is read through); it is opened without blocking,
+// so a named pipe or a device is refused, never waited on nor read without end.
+// The whole file; one larger than limit is refused (EFBIG), never read in part.
+constexpr qint64 ReadLimit = qint64(1) << 30;
+QByteArray read(const QString& path, qint64 limit = ReadLimit);
 QByteArray readStart(const QString& path, qint64 size);       // at most the first size bytes
 // Atomic (a new file renamed over the old one); mode and type/creator carried over. A symbolic
 // link standing at path is replaced by the file, never written through.
@@ -46,7 +50,8 @@ void createEmptyFile(const QString& path);                    // fails when it e
 void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made
 void createFolders(const QString& path);                      // with parents; fine when it exists
 // Replaces target; never onto itself; links copied as links. Mode, times and type/creator codes
-// go with the file; the one rule for every copy, the folder copy's too.
+// go with the file where the target's file system keeps them (the data is kept where it keeps
+// none); the one rule for every copy, the folder copy's too.
 void copyFile(const QString& source, const QString& target);
 // What source leads to (a link is followed), copied as copyFile does; a dangling link fails.
 void copyContent(const QString& source, const QString& target);
@@ -55,15 +60,22 @@ void copyContent(const QString& source, const QString& target);
 // links are replaced (never written through), a folder's contents are copied before its next
 // sibling. A destination that is source or lies inside it is refused. A failure in a sub-folder
 // ends that folder's copy only: it goes to levelFailed and the walk goes on; a failure at the
-// top throws.
+// top throws. A named pipe is copied as a pipe (never opened); a device or a socket is left out
+// and the walk goes on: once the whole tree is done, the copy throws a failure whose detail
+// names every entry left out. The walk goes by open folders, so no depth is too deep.
 void copyFolder(const QString& source, const QString& destination,
                 const std::function<void(const PlatformFailure&)>& levelFailed);
-// A file, link or whole folder copied to target, which must not exist; never into itself.
+// A file, link or whole folder copied to target, which must not exist; never into itself. Any
+// failure throws (what was copied stays).
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
 // Deletes a file, a link (never what it points to) or a folder with everything in it; nothing
 // there is no failure.
 void removeTree(const QString& path);
+
+// Tests: every mode, time and type/creator code that a copy sets on its new file fails, as on a
+// volume that keeps none.
+void setTestAttributesRefused(bool refused);
 
 // The system's text for an error number (a failure's code()).
 QString errorText(int code);

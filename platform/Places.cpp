@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -123,6 +124,22 @@ QString volumeTop(const QString& folder)
     return top;
 }
 
+// The name of the Trash entry at a given attempt: the item's own name, with ".N" appended after
+// the first attempt. Where the record's name (this name and ".trashinfo") would pass the
+// longest name the Trash's folder takes, the name is cut, between two characters; the record
+// keeps the whole original path, and the Trash allows any name for its entries.
+QByteArray trashName(const QByteArray& name, int attempt, qsizetype longest)
+{
+    const QByteArray suffix = attempt == 1 ? QByteArray() : '.' + QByteArray::number(attempt);
+    const qsizetype room = longest - qsizetype(std::strlen(".trashinfo")) - suffix.size();
+    if (name.size() <= room)
+        return name + suffix;
+    qsizetype cut = qMax<qsizetype>(room, 1);
+    while (cut > 1 && (uchar(name[cut]) & 0xC0) == 0x80)   // not inside a UTF-8 sequence
+        --cut;
+    return name.left(cut) + suffix;
+}
+
 } // namespace
 
 namespace Places {
@@ -207,12 +224,14 @@ QString moveToTrash(const QString& path)
     trashFolder(info, item);
 
     // A free name, taken by making its record first (one step), as the Trash's readers expect.
-    const QString name = Files::name(item);
+    const long named = ::pathconf(Files::toBytes(info).constData(), _PC_NAME_MAX);
+    const qsizetype longest = named > 0 ? qsizetype(qMin<long>(named, NAME_MAX)) : NAME_MAX;
+    const QByteArray name = Files::toBytes(Files::name(item));
     QString record;
     QString trashed;
     int fd = -1;
     for (int attempt = 1; attempt < 10000 && fd < 0; ++attempt) {
-        const QString candidate = attempt == 1 ? name : name + QStringLiteral(".%1").arg(attempt);
+        const QString candidate = Files::fromBytes(trashName(name, attempt, longest));
         trashed = Files::child(files, candidate);
         record = Files::child(info, candidate + QStringLiteral(".trashinfo"));
         if (Files::exists(trashed))

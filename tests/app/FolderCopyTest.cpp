@@ -1,10 +1,12 @@
 // The recursive folder copy behind loading and saving a widget: a merge into the destination,
 // in the one entry order, that never follows a link, never copies a folder into itself and
 // reports what it could not make.
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "app/Prefs.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/TypeCreator.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -131,6 +134,11 @@ private slots:
     void keepsModesAndTimes_data();
     void keepsModesAndTimes();
     void copiesTheFolderABundleLinkLeadsTo();
+    void neverStopsAtASpecialFile_data();
+    void neverStopsAtASpecialFile();
+    void copiesTreesPastThePathLimit();
+    void keepsTheDataWhereAttributesCannotBeKept_data();
+    void keepsTheDataWhereAttributesCannotBeKept();
 };
 
 void FolderCopyTest::copiesTreeIntoMissingDestination()
@@ -524,6 +532,127 @@ void FolderCopyTest::copiesTheFolderABundleLinkLeadsTo()
     QCOMPARE(dialogs.messages, QStringList());
     QVERIFY(!isLink(destination));
     QCOMPARE(snapshot(destination), snapshot(real));
+}
+
+namespace {
+// Makes a named pipe, a device or a socket at path; answers false when the system refuses.
+bool makeSpecial(const QString& kind, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(native.constData(), 0604) == 0 && ::chmod(native.constData(), 0604) == 0;
+    if (kind == QLatin1String("device"))
+        return ::mknod(native.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    return TestFiles::socketAt(native);
+}
+} // namespace
+
+// A special file in a bundle never ends the copy: a named pipe is copied as a pipe (never
+// opened); a device or a socket is left out, the message names it, and every other entry is
+// copied, before it in the entry order and after it, at the top and in a sub-folder.
+void FolderCopyTest::neverStopsAtASpecialFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");   // how the message names it; "" when it is copied
+    QTest::newRow("named pipe") << QStringLiteral("pipe") << QString();
+    QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("a device");
+    QTest::newRow("socket") << QStringLiteral("socket") << QStringLiteral("a socket");
+}
+
+void FolderCopyTest::neverStopsAtASpecialFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("S.wdgt"));
+    lay(source, {QStringLiteral("a.txt"), QStringLiteral("Parts/a.js"), QStringLiteral("Parts/z.js"), QStringLiteral("z.txt")},
+        "S:");
+    for (const char* special : {"m-special", "Parts/m-special"})
+        if (!makeSpecial(kind, at(source, QString::fromUtf8(special))))
+            QSKIP("this system makes no such file here");
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+
+    QVERIFY(copyReturns(source, destination));
+    for (const char* file : {"a.txt", "Parts/a.js", "Parts/z.js", "z.txt"})
+        QCOMPARE(contents(at(destination, QString::fromUtf8(file))), QByteArray("S:") + file);
+    for (const char* special : {"m-special", "Parts/m-special"}) {
+        struct stat st;
+        const bool there = ::lstat(QFile::encodeName(at(destination, QString::fromUtf8(special))).constData(), &st) == 0;
+        if (said.isEmpty()) {
+            QVERIFY2(there && S_ISFIFO(st.st_mode), special);
+            QCOMPARE(int(st.st_mode & 07777), 0604);
+        } else {
+            QVERIFY2(!there, special);
+        }
+    }
+    if (said.isEmpty()) {
+        QCOMPARE(dialogs.messages, QStringList());
+        return;
+    }
+    QCOMPARE(dialogs.messages, QStringList{kMessage});
+    const QString detail = dialogs.details.value(0);
+    QVERIFY2(detail.contains(QStringLiteral("\nm-special (") + said + u')'), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("\nParts/m-special (") + said + u')'), qPrintable(detail));
+}
+
+// A bundle whose folders nest past the system's path limit (4096 bytes) is copied whole, every
+// level of it, and removed whole.
+void FolderCopyTest::copiesTreesPastThePathLimit()
+{
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Deep.wdgt"));
+    lay(source, {QStringLiteral("Info.plist")}, "S:");
+    const QByteArray level = "a-folder-nested-very-deep";   // 200 of them: over 5000 bytes
+    QVERIFY(TestFiles::deepChain(QFile::encodeName(source), 200, level));
+    const QStringList tree = TestFiles::deepTree(QFile::encodeName(source));
+    QCOMPARE(tree.size(), 401);
+    QVERIFY(tree.contains(QString::fromLatin1(level + '/').repeated(200) + QStringLiteral("page.html F:200")));
+    const QString destination = at(temp.path(), QStringLiteral("Sandbox/Deep.wdgt"));
+    QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
+
+    QVERIFY(copyReturns(source, destination));
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(TestFiles::deepTree(QFile::encodeName(destination)), tree);
+
+    for (const QString& folder : {destination, source}) {
+        Files::removeTree(folder);
+        QVERIFY(!Files::exists(folder));
+    }
+}
+
+// Where the file system keeps no modes, times or type/creator codes (the test hook refuses each),
+// the copied file keeps its data, new or replacing one, and the copy goes on.
+void FolderCopyTest::keepsTheDataWhereAttributesCannotBeKept_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("replacing a file") << true;
+}
+
+void FolderCopyTest::keepsTheDataWhereAttributesCannotBeKept()
+{
+    QFETCH(bool, replacing);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Tool.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Copy"));
+    lay(source, {QStringLiteral("Info.plist"), QStringLiteral("Sub/run.sh"), QStringLiteral("z.js")}, "S:");
+    QVERIFY(::chmod(QFile::encodeName(at(source, QStringLiteral("Sub/run.sh"))).constData(), 0755) == 0);
+    TypeCreator::set(at(source, QStringLiteral("Info.plist")), "TEXT", "pled");
+    if (replacing)
+        lay(destination, {QStringLiteral("Info.plist"), QStringLiteral("Sub/run.sh"), QStringLiteral("z.js")}, "D:");
+
+    Files::setTestAttributesRefused(true);
+    const bool returned = copyReturns(source, destination);
+    Files::setTestAttributesRefused(false);
+    QVERIFY(returned);
+    QCOMPARE(dialogs.messages, QStringList());
+    for (const char* file : {"Info.plist", "Sub/run.sh", "z.js"})
+        QCOMPARE(contents(at(destination, QString::fromUtf8(file))), QByteArray("S:") + file);
+    QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"Info.plist", "Sub", "z.js"}));   // no temporary copy left beside them
 }
 
 QB_REGISTER_TEST(FolderCopyTest)

@@ -12,10 +12,10 @@ namespace {
 class WatchingDialogs : public ScriptedDialogs {
 public:
     explicit WatchingDialogs(QString killallLog) : killallLog_(std::move(killallLog)) {}
-    void message(const QString& text) override
+    void message(const QString& text, const QString& detail) override
     {
         restartedBefore << QFileInfo::exists(killallLog_);
-        ScriptedDialogs::message(text);
+        ScriptedDialogs::message(text, detail);
     }
     QList<bool> restartedBefore;
 

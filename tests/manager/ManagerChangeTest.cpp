@@ -2,12 +2,14 @@
 // exists or lies inside the entry, a copy that fails half-way, and the library shown.
 #include "ManagerWorld.h"
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
-#include "platform/Command.h"
 #include "platform/Entries.h"
 #include "platform/Files.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 const auto snapshot = &ManagerWorld::snapshot;
@@ -74,6 +76,27 @@ private slots:
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
         QCOMPARE(w.list()->selectedItems().size(), 0);
         QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+    }
+
+    // Every entry is copied: a named pipe as a pipe, and folders nested past the system's path
+    // limit (4096 bytes) to their last level.
+    void saveAsCopiesPipesAndDeepFolders()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.sandbox, "Deep.wdgt");
+        QVERIFY(::mkfifo(Files::toBytes(source + "/en.lproj/events").constData(), 0600) == 0);
+        QVERIFY(TestFiles::deepChain(Files::toBytes(source), 200, "a-folder-nested-very-deep"));
+        const QStringList tree = TestFiles::deepTree(Files::toBytes(source));
+        QVERIFY(tree.contains("en.lproj/events P"));
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.clickRow("Deep.wdgt"));
+        w.dialogs.answers.push_back(w.personal + "/Copy.wdgt");
+        w.press("SaveButton");
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QCOMPARE(TestFiles::deepTree(Files::toBytes(w.personal + "/Copy.wdgt")), tree);
+        Files::removeTree(w.personal + "/Copy.wdgt");
+        Files::removeTree(source);
     }
 
     void saveAsCopiesAFile()
@@ -179,13 +202,13 @@ private slots:
         QCOMPARE(snapshot(w.home), before);
     }
 
-    // An entry that cannot be copied (a named pipe in a sub-folder): the copy fails part-way,
-    // and no half-copied bundle is left, under either name.
+    // An entry that cannot be copied (a socket in a sub-folder): the copy is not whole, and no
+    // half-copied bundle is left, under either name.
     void failedCopyLeavesNothing()
     {
         ManagerWorld w;
         const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
-        QCOMPARE(Command::run("mkfifo '" + source + "/en.lproj/pipe'"), 0);
+        QVERIFY(TestFiles::socketAt(Files::toBytes(source + "/en.lproj/socket")));
         w.open();
         w.choose(ManagerWin::PersonalSandbox);
         QVERIFY(w.clickRow("Clock.wdgt"));
@@ -193,7 +216,7 @@ private slots:
         w.press("SaveButton");
         QVERIFY(w.dialogs.messages.contains("Error in managerwin.ChangeButton"));
         QCOMPARE(Entries::names(w.personal), QStringList());
-        QVERIFY(Files::exists(source + "/en.lproj/pipe"));
+        QVERIFY(Files::exists(source + "/en.lproj/socket"));
     }
 
     void show_data()

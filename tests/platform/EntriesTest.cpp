@@ -1,8 +1,10 @@
 // Folder entries "by index from 1": one order everywhere.
+#include "support/TestFiles.h"
 #include "support/TestRegistry.h"
 
 #include "platform/Entries.h"
 #include "platform/Failure.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,25 @@ private slots:
         QVERIFY(Entries::paths(dir.filePath("missing")).isEmpty());
         touch(dir.filePath("file"));
         QVERIFY(Entries::names(dir.filePath("file")).isEmpty());   // a file is no folder
+    }
+
+    // A listing that fails is a failure, never an empty folder: here a folder whose path passes
+    // the system's limit (4096 bytes); the folder above it still lists.
+    void failedListingThrows()
+    {
+        QTemporaryDir dir;
+        const QByteArray level = "a-folder-nested-very-deep";
+        QVERIFY(TestFiles::deepChain(QFile::encodeName(dir.path()), 170, level));
+        QString deep = dir.path();
+        for (int i = 0; i < 170; ++i)
+            deep += '/' + QString::fromLatin1(level);
+        QVERIFY(Files::toBytes(deep).size() > 4096);
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Entries::names(deep));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Entries::paths(deep));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Entries::count(deep));
+        QVERIFY_THROWS_EXCEPTION(PlatformFailure, Entries::at(deep, 1));
+        QCOMPARE(Entries::names(dir.path()), QStringList{QString::fromLatin1(level)});
+        Files::removeTree(dir.filePath(QString::fromLatin1(level)));
     }
 
     void indexOutsideThrows_data()

@@ -1,6 +1,7 @@
 // Where things are, and the move into the Trash.
 #include "support/TestRegistry.h"
 
+#include "platform/Entries.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/Places.h"
@@ -227,6 +228,52 @@ private slots:
         QVERIFY(::lstat(item.constData(), &st) != 0);
         const QByteArray record = Files::read(dir.filePath("share/Trash/info/") + Files::fromBytes("caf\xE9.js.trashinfo"));
         QVERIFY2(record.startsWith("[Trash Info]\nPath=" + item.toPercentEncoding("/") + "\nDeletionDate="), record.constData());
+    }
+
+    // A name at the system's length limit (255 bytes) goes to the Trash: where its record's name
+    // (the name and ".trashinfo") would be too long, the Trash entry gets a shorter name of its
+    // own, and the record keeps the whole original path.
+    void namesAtTheLengthLimitGoToTheTrash_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("times");   // the same name trashed this many times
+        QTest::addColumn<bool>("ownName");   // the first Trash entry has the item's name
+        QTest::newRow("245 bytes: its record just fits") << QByteArray(242, 'a') + ".js" << 1 << true;
+        QTest::newRow("246 bytes") << QByteArray(243, 'b') + ".js" << 1 << false;
+        QTest::newRow("255 bytes") << QByteArray(252, 'c') + ".js" << 1 << false;
+        QTest::newRow("255 bytes, twice") << QByteArray(252, 'd') + ".js" << 2 << false;
+        QTest::newRow("255 bytes of two-byte letters") << QByteArray("\xC3\xA9").repeated(125) + "ee.js" << 1 << false;
+    }
+    void namesAtTheLengthLimitGoToTheTrash()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, times);
+        QFETCH(bool, ownName);
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
+        const QString folder = QDir(dir.path()).canonicalPath();
+        const QString item = folder + '/' + Files::fromBytes(name);
+        QStringList trashed;
+        for (int i = 1; i <= times; ++i) {
+            Files::write(item, QByteArray::number(i));
+            trashed << Places::moveToTrash(item);
+            QVERIFY(!Files::exists(item));
+        }
+        const QString files = dir.filePath("share/Trash/files");
+        QCOMPARE(Entries::names(files).size(), times);
+        for (int i = 1; i <= times; ++i) {
+            const QString entry = trashed[i - 1];
+            QCOMPARE(Files::parent(entry), files);
+            QCOMPARE(Files::read(entry), QByteArray::number(i));
+            QVERIFY(Files::toBytes(Files::name(entry)).size() + 10 <= 255);
+            const QByteArray record = Files::read(dir.filePath("share/Trash/info/") + Files::name(entry) + ".trashinfo");
+            QVERIFY2(record.startsWith("[Trash Info]\nPath=" + Files::toBytes(item).toPercentEncoding("/") + "\nDeletionDate="),
+                     record.constData());
+        }
+        QCOMPARE(Files::toBytes(Files::name(trashed[0])) == name, ownName);
+        // Cut between letters, never inside one.
+        for (const QString& entry : trashed)
+            QCOMPARE(Files::shown(Files::name(entry)), Files::name(entry));
     }
 
     // Without $HOME the home is the user database's; without either there is none (never "/").

@@ -1,10 +1,15 @@
 #include "TestFiles.h"
 
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -97,4 +102,103 @@ bool TestFiles::fakeCommand(const QString& folder, const QString& name, const QB
     const bool written = file.write(text) == text.size();
     file.close();
     return written && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool TestFiles::deepChain(const QByteArray& root, int depth, const QByteArray& name)
+{
+    int folder = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; folder >= 0 && level <= depth; ++level) {
+        int below = -1;
+        if (::mkdirat(folder, name.constData(), 0755) == 0)
+            below = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int page = ::openat(below < 0 ? -1 : below, "page.html", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const QByteArray bytes = QByteArray::number(level);
+        const bool written = page >= 0 && ::write(page, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        if (page >= 0)
+            ::close(page);
+        ::close(folder);
+        folder = written ? below : -1;
+        if (!written && below >= 0)
+            ::close(below);
+    }
+    if (folder < 0)
+        return false;
+    ::close(folder);
+    return true;
+}
+
+namespace {
+void walkByHandles(int folder, const QString& prefix, QStringList& lines)
+{
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        lines << QStringLiteral("<unreadable>");
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString path = prefix + QString::fromUtf8(name);
+        struct stat st;
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            lines << path + QStringLiteral(" <unreadable>");
+        } else if (S_ISDIR(st.st_mode)) {
+            lines << path + QStringLiteral(" D");
+            const int below = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below < 0) {
+                lines << QStringLiteral("<unreadable>");
+                continue;
+            }
+            walkByHandles(below, path + QLatin1Char('/'), lines);
+            ::close(below);
+        } else if (S_ISLNK(st.st_mode)) {
+            lines << path + QStringLiteral(" L");
+        } else if (S_ISFIFO(st.st_mode)) {
+            lines << path + QStringLiteral(" P");
+        } else {
+            QByteArray bytes;
+            const int file = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            char buffer[4096];
+            ssize_t n;
+            while (file >= 0 && (n = ::read(file, buffer, sizeof buffer)) > 0)
+                bytes.append(buffer, n);
+            if (file >= 0)
+                ::close(file);
+            lines << path + QStringLiteral(" F:") + QString::fromLatin1(bytes);
+        }
+    }
+    ::closedir(dir);
+}
+}
+
+QStringList TestFiles::deepTree(const QByteArray& root)
+{
+    QStringList lines;
+    const int folder = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return {QStringLiteral("<unreadable>")};
+    walkByHandles(folder, QString(), lines);
+    ::close(folder);
+    std::sort(lines.begin(), lines.end());
+    if (lines.removeAll(QStringLiteral("<unreadable>")) > 0)
+        lines << QStringLiteral("<unreadable>");
+    return lines;
+}
+
+bool TestFiles::socketAt(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
 }

@@ -35,6 +35,20 @@ private:
 // An executable shell script `name` in folder, running `script`: a stand-in for a system command.
 bool fakeCommand(const QString& folder, const QString& name, const QByteArray& script);
 
+// A Unix-domain socket at path, left there when the socket closes; false when it cannot be
+// made (the path is too long for a socket's address, for one).
+bool socketAt(const QByteArray& path);
+
+// Trees deeper than the system's path limit (4096 bytes), made and read by open folders
+// (mkdirat, openat), since no path reaches their depths. deepChain makes, below root, depth
+// nested folders named name, each holding a file "page.html" whose bytes are its level;
+// answers false when it cannot.
+bool deepChain(const QByteArray& root, int depth, const QByteArray& name);
+// Every entry below root, links not followed: its path relative to root, then " D" for a
+// folder, " L" for a link, " P" for a named pipe, " F:" and the bytes for a file; sorted.
+// "<unreadable>" as the last line when some folder could not be read.
+QStringList deepTree(const QByteArray& root);
+
 // Removes a tree by its bytes when it goes: QTemporaryDir cannot remove names that are not UTF-8.
 struct RemovedAtEnd {
     QByteArray path;
