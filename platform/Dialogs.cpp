@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtGlobal>
@@ -47,13 +46,9 @@ public:
         QMessageBox box(dialogParent());
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
-        box.setText(text);
-        if (!detail.isEmpty()) {
-            // The detail names files: plain text, whatever a name holds.
-            box.setInformativeText(detail);
-            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-                label->setTextFormat(Qt::PlainText);
-        }
+        // The detail (the names of what was left out, say) stands under the text, as plain text
+        // like the rest: an informative text would read a name's markup.
+        box.setText(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }
