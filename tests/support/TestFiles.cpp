@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -97,4 +99,35 @@ bool TestFiles::fakeCommand(const QString& folder, const QString& name, const QB
     const bool written = file.write(text) == text.size();
     file.close();
     return written && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+namespace {
+constexpr unsigned kPassPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+}
+
+TestFiles::PermissionsHeld::PermissionsHeld()
+{
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data, false) || (data[0].effective & kPassPermissions) == 0)
+        return;
+    effective_ = data[0].effective;
+    data[0].effective &= ~kPassPermissions;
+    changed_ = capabilities(data, true);
+}
+
+TestFiles::PermissionsHeld::~PermissionsHeld()
+{
+    if (!changed_)
+        return;
+    __user_cap_data_struct data[2]{};
+    if (capabilities(data, false)) {
+        data[0].effective = effective_;
+        capabilities(data, true);
+    }
 }
