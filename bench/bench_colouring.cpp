@@ -1,6 +1,7 @@
 // Keyword colouring on big files, in the main window as a user has it: a 1 MiB script opened
 // from the file list, one typed character in it (and in a 1 KiB script, and in a 1 MiB script on
-// one line), and Replace All of 400 occurrences. Prints name=value lines.
+// one line), and Replace All of 400 occurrences; then the open of a text of exactly the size
+// limit, each in a process of its own for its peak memory. Prints name=value lines.
 //
 // "Key press to colouring done" runs from sending the key to the end of the field's handling of
 // the text change the key made; the `_event_ms` lines give the whole key event, which also holds
@@ -21,9 +22,13 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 
+#include <QProcess>
+#include <QStringList>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -146,10 +151,92 @@ Keystrokes type(int keys)
     return result;
 }
 
+long peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;   // kilobytes on Linux
+}
+
+// A file of `bytes` bytes in one of three shapes: "script" (the script above, in lines),
+// "oneline" (the same on one line) or "breaks" (nothing but line breaks: one paragraph a byte).
+QByteArray shaped(qint64 bytes, const QByteArray& shape)
+{
+    if (shape == "breaks")
+        return QByteArray(qsizetype(bytes), '\n');
+    return script(int(bytes), shape == "oneline", 0);
+}
+
+// One open in a process of its own, so that the peak memory is the open's: the file opened from
+// the file list as a user does, until the window has drawn it. Prints the time, the process's
+// peak, whether the editor holds the text, and how many messages were shown.
+int openOnce(int argc, char** argv, qint64 bytes, const QByteArray& shape)
+{
+    QTemporaryDir temp;
+    BenchSupport::prepareEnvironment(temp);
+    App app(argc, argv);
+    ScriptedDialogs dialogs;
+    g_main = BenchSupport::openMainWindow(temp);
+    const QString bundle = temp.path() + QStringLiteral("/Limit.wdgt");
+    QDir().mkpath(bundle);
+    write(bundle + QStringLiteral("/limit.js"), shaped(bytes, shape));
+    g_main->LoadWidget(bundle);
+    QApplication::processEvents();
+    const int row = rowOf(QStringLiteral("limit.js"));
+    g_main->FileBox_CellClick(row, 0, 0, 0);
+    const auto start = Clock::now();
+    g_main->FileBox_CellClick(row, 0, 0, 0);
+    QApplication::processEvents();
+    const double t = BenchSupport::msSince(start);
+    std::printf("ms=%.1f\n", t);
+    std::printf("peak_mib=%ld\n", peakMiB());
+    std::printf("opened=%d\n", field()->document()->characterCount() > 1 ? 1 : 0);
+    std::printf("messages=%d\n", int(dialogs.messages.size()));
+    std::fflush(stdout);
+    delete g_main;
+    Places::setTestLayout(std::nullopt);
+    return 0;
+}
+
+struct OpenFigures {
+    QByteArray ms = "-1";
+    QByteArray peakMiB = "-1";
+    bool opened = false;
+    int messages = -1;
+};
+
+// Runs openOnce in a fresh process of this program.
+OpenFigures openInOwnProcess(qint64 bytes, const char* shape)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open-once"), QString::number(bytes), QString::fromLatin1(shape)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        qFatal("the open of %lld bytes (%s) did not finish", static_cast<long long>(bytes), shape);
+    OpenFigures figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        const QByteArray key = line.left(eq);
+        const QByteArray value = line.mid(eq + 1).trimmed();
+        if (key == "ms")
+            figures.ms = value;
+        else if (key == "peak_mib")
+            figures.peakMiB = value;
+        else if (key == "opened")
+            figures.opened = value == "1";
+        else if (key == "messages")
+            figures.messages = value.toInt();
+    }
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--open-once")
+        return openOnce(argc, argv, QByteArray(argv[2]).toLongLong(), QByteArray(argv[3]));
     QTemporaryDir temp;
     BenchSupport::prepareEnvironment(temp);
     App app(argc, argv);
@@ -222,5 +309,24 @@ int main(int argc, char** argv)
     std::printf("colouring_messages=%d\n", int(dialogs.messages.size()));
     delete g_main;
     Places::setTestLayout(std::nullopt);
-    return replacedAll && dialogs.messages.isEmpty() ? 0 : 1;
+
+    // The largest text the editor opens, each open in a fresh process: the script at exactly the
+    // limit, the same on one line, a file of nothing but line breaks (the most paragraphs a byte
+    // can make), and the script one byte over the limit, which is refused.
+    const qint64 limit = Main::TextLimit;
+    std::printf("open_limit_bytes=%lld\n", static_cast<long long>(limit));
+    bool limitHolds = true;
+    for (const char* shape : {"script", "oneline", "breaks"}) {
+        const OpenFigures at = openInOwnProcess(limit, shape);
+        const QByteArray prefix = QByteArray("open_limit") + (QByteArray(shape) == "script" ? "" : "_" + QByteArray(shape));
+        std::printf("%s_ms=%s\n", prefix.constData(), at.ms.constData());
+        std::printf("%s_peak_mib=%s\n", prefix.constData(), at.peakMiB.constData());
+        limitHolds = limitHolds && at.opened && at.messages == 0;
+    }
+    const OpenFigures over = openInOwnProcess(limit + 1, "script");
+    const bool refused = !over.opened && over.messages == 1;
+    std::printf("open_over_limit_ms=%s\n", over.ms.constData());
+    std::printf("open_limit_opens=%d\n", limitHolds ? 1 : 0);
+    std::printf("open_over_limit_refused=%d\n", refused ? 1 : 0);
+    return replacedAll && dialogs.messages.isEmpty() && limitHolds && refused ? 0 : 1;
 }

@@ -117,9 +117,11 @@ void LoadWidgetWindow::LoadFolder(int n)
         list_->clear();
         QList<QTreeWidgetItem*> rows;
         // Every folder is offered, a link that leads to one too (a bundle under development
-        // linked into a library); the name is shown, the path keeps its exact bytes.
+        // linked into a library, copied into the Sandbox when loaded); the name is shown, the
+        // path keeps its exact bytes. In the Sandbox only real folders are working copies: a
+        // link there cannot be loaded (the editor never works through one).
         for (const QString& path : Entries::paths(folder)) {
-            if (!Files::leadsToFolder(path))
+            if (n == Sandbox ? !Files::isFolder(path) : !Files::leadsToFolder(path))
                 continue;
             rows.append(new QTreeWidgetItem(QStringList{Files::shown(Files::name(path)), path}));
         }

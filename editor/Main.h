@@ -65,6 +65,12 @@ public:
     void BuildAndPreview();
 
     // --- file list, opening, adding, deleting, saving (MainFiles.cpp) ---
+    // The largest file opened as text, in bytes (the README gives it): a larger one is refused
+    // with a message before it is read, and the editor keeps what it holds. Beyond it, laying
+    // out the text would take seconds and, far beyond it, gigabytes.
+    static constexpr qint64 TextLimit = 2 * 1024 * 1024;
+    static qint64 textLimit();                       // TextLimit, unless a test set another
+    static void setTextLimitForTest(qint64 bytes);   // 0 gives TextLimit back
     void FolderPop_Change();
     void UpBevel_Action();               // back to the working copy's root folder
     QImage addIconToFile(const QString& f);

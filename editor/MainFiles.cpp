@@ -94,7 +94,32 @@ QString shownFolder(const Main* main)
     return Files::child(main->Widget, text);
 }
 
+// Whether what is written or deleted in folder would land elsewhere through a link: a link on
+// the way from the working copy to folder, the working copy's own entry in the Sandbox included.
+bool beyondLink(const Main* main, const QString& folder)
+{
+    return Files::isSymLink(main->Widget) || Files::reachedThroughLink(folder, main->Widget);
+}
+
+qint64 g_textLimit = 0;   // 0: Main::TextLimit
+
+QString tooLargeText()
+{
+    return QStringLiteral("This file is too large to open as text: the editor opens files of up to %1 MiB.")
+        .arg(Main::TextLimit / (1024 * 1024));
+}
+
 } // namespace
+
+qint64 Main::textLimit()
+{
+    return g_textLimit > 0 ? g_textLimit : TextLimit;
+}
+
+void Main::setTextLimitForTest(qint64 bytes)
+{
+    g_textLimit = bytes;
+}
 
 // Selects a row of the folder pop-up and lists its folder once.
 static void showFolderRow(Main* main, int row)
@@ -144,7 +169,9 @@ bool Main::FileBox_CellClick(int row, int, int, int)
     guarded(QStringLiteral("Error in FilePop"), [&] {
         auto* box = required<Listbox>("FileBox");
         const QString path = box->cell(row, 1);
-        if (path.isEmpty() || !Files::exists(path))
+        // Only an entry the system says is gone is passed over in silence; one that cannot be
+        // looked at (behind a folder the program may not enter) goes on and fails with the message.
+        if (path.isEmpty() || Files::missing(path))
             return;
 
         // The first click on a row only selects it.
@@ -154,9 +181,17 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             return;
         }
 
-        SelectedANewFile = true;
         const QString name = Files::name(path);   // exact: the row may show a stand-in
-        if (Files::isFolder(path)) {
+        const bool folder = Files::isFolder(path);
+        const bool picture = !folder && SystemInfo::isPictureFile(path);
+        // A text too large to edit is refused before anything changes, without being read.
+        if (!folder && !picture && Files::fileSize(path) > textLimit()) {
+            Dialogs::message(tooLargeText());
+            return;
+        }
+
+        SelectedANewFile = true;
+        if (folder) {
             auto* pop = required<QComboBox>("FolderPop");
             int match = -1;
             for (int i = 0; i < pop->count(); ++i)
@@ -167,7 +202,7 @@ bool Main::FileBox_CellClick(int row, int, int, int)
             if (match < 0)
                 return;   // a folder below the first level is not opened
             showFolderRow(this, match);
-        } else if (SystemInfo::isPictureFile(path)) {
+        } else if (picture) {
             PicturePtr picture = Png::open(path);
             required<Canvas>("Canvas1")->setBackdrop(picture);
             required<QStackedWidget>("PagePanel1")->setCurrentIndex(1);
@@ -179,7 +214,10 @@ bool Main::FileBox_CellClick(int row, int, int, int)
                 SetSyntaxWords(kind);
             // The name field follows the text: a file that cannot be read leaves it on the file
             // whose text the editor holds, so that a save cannot write that text over another file.
-            const QByteArray bytes = Files::read(path);
+            // Never more than one byte past the limit: a file that grew since is refused as well.
+            const QByteArray bytes = Files::readStart(path, textLimit() + 1);
+            if (bytes.size() > textLimit())
+                throw PlatformFailure(QStringLiteral("\"%1\" is too large to open as text").arg(path));
             fileName->setText(name);
             editor->setFileText(FileText::fromBytes(bytes));
             editor->update();
@@ -202,6 +240,10 @@ void Main::BevelButton1_Action()
         }
         if (Widget.isEmpty())
             throw NilObjectFailure(QStringLiteral("no widget loaded"));
+        if (beyondLink(this, Widget)) {
+            Dialogs::message(QStringLiteral("Error in createfolder"));
+            return;
+        }
         Files::createFolder(Files::child(Widget, name));
         LoadWidgetFolders(Widget);
         showFolderRow(this, 0);
@@ -226,7 +268,7 @@ void Main::BevelButton3_Action()
         if (!loaded)
             throw NilObjectFailure(QStringLiteral("no widget loaded"));
         // Nothing is written outside the working copy through a link.
-        if (Files::reachedThroughLink(destination, Widget)) {
+        if (beyondLink(this, destination)) {
             Dialogs::message(QStringLiteral("Error in createfolder"));
             return;
         }
@@ -242,7 +284,7 @@ void Main::BevelButton2_Action()
             return;
         const QString destination = shownFolder(this);
         // Nothing is written outside the working copy through a link.
-        if (Files::reachedThroughLink(destination, Widget)) {
+        if (beyondLink(this, destination)) {
             Dialogs::message(QStringLiteral("Error in addfile"));
             return;
         }
@@ -271,6 +313,12 @@ void Main::DeleteButton_Action()
         const QString path = box->cell(row, 1);
         if (path.isEmpty() || !Files::exists(path)) {
             Dialogs::message(QStringLiteral("The file or folder does not exist"));
+            return;
+        }
+        // The entry itself may be a link (the link goes to the Trash, never its target); the
+        // folder holding it may not be reached through one: the entry would lie elsewhere.
+        if (beyondLink(this, Files::parent(path))) {
+            Dialogs::message(QStringLiteral("Error in DeleteButton"));
             return;
         }
         const QString kind = Files::isFolder(path) ? QStringLiteral("folder") : QStringLiteral("file");
@@ -305,7 +353,7 @@ void Main::SaveFileButton_Action()
                     // place; its type and creator codes are carried over.
                     // Never through a link: a folder reached through one is refused, and a
                     // link standing at the name is replaced by the file (Files::write).
-                    if (Files::reachedThroughLink(folder, Widget))
+                    if (beyondLink(this, folder))
                         throw PlatformFailure(QStringLiteral("\"%1\" lies beyond a link").arg(folder));
                     Files::write(Files::child(folder, name), bytes);
                 } catch (const PlatformFailure& failure) {

@@ -96,6 +96,11 @@ void Main::LoadWidget(const QString& widget)
             throw PlatformFailure(QStringLiteral("Cannot load \"%1\": it holds the Personal Sandbox").arg(widget));
 
         const QString target = Files::child(SandBoxFolder, Files::name(widget));
+        // A working copy is a real folder of the Sandbox. A link standing at its name (a bundle
+        // kept elsewhere, linked into the Sandbox) would have the editor write and delete where
+        // it leads, and a copy cannot take its name: the load is refused and both stay as they are.
+        if (Files::isSymLink(target))
+            throw PlatformFailure(QStringLiteral("Cannot load \"%1\": \"%2\" is a link").arg(widget, target));
         // A bundle lying in the Sandbox is edited in place; any other is copied (merged) there.
         if (!Files::samePlace(Files::parent(widget), SandBoxFolder))
             Prefs::CopyEntireFolder(widget, target);
@@ -216,11 +221,15 @@ void Main::SaveWidgetAs()
         if (!Files::isValidName(name))
             throw PlatformFailure(QStringLiteral("\"%1\" cannot name a widget").arg(name));
 
+        // The working copy goes on under the new name: it is copied there in the Sandbox, so
+        // that later saves and file operations find it. A link standing at that name is no
+        // working copy (as for loading): refused before anything is written.
+        const QString renamed = Files::child(Files::parent(Widget), name);
+        if (Files::isSymLink(renamed))
+            throw PlatformFailure(QStringLiteral("Cannot save as \"%1\": \"%2\" is a link").arg(name, renamed));
+
         Prefs::CopyEntireFolder(Widget, Files::child(installedLibrary(SandBoxFolder), name));
 
-        // The working copy goes on under the new name: it is copied there in the Sandbox, so
-        // that later saves and file operations find it.
-        const QString renamed = Files::child(Files::parent(Widget), name);
         if (!Files::samePlace(renamed, Widget)) {
             Prefs::CopyEntireFolder(Widget, renamed);
             if (!Files::isFolder(renamed))

@@ -713,6 +713,22 @@ bool leadsToFile(const QString& path)
     return followStat(path, st) && S_ISREG(st.st_mode);
 }
 
+qint64 fileSize(const QString& path)
+{
+    struct stat st;
+    return followStat(path, st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
+}
+
+bool missing(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty())
+        return true;
+    if (::lstat(native(path).constData(), &st) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool reachedThroughLink(const QString& path, const QString& root)
 {
     if (path.isEmpty() || root.isEmpty())

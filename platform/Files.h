@@ -26,6 +26,12 @@ bool isFolder(const QString& path);        // a real folder, not a link to one
 bool isSymLink(const QString& path);
 bool leadsToFolder(const QString& path);   // a folder, or a symbolic link that leads to one
 bool leadsToFile(const QString& path);     // a regular file, or a symbolic link that leads to one
+// The size in bytes of the regular file path leads to (a link is followed); -1 when there is
+// none or the system cannot tell.
+qint64 fileSize(const QString& path);
+// True only when the system answers that nothing is at path; false when something is there, or
+// when it cannot be looked at (a folder on the way that the program may not enter).
+bool missing(const QString& path);
 // True when an entry below root on the way to path (path itself included) is a symbolic link:
 // what is written there would land wherever the link leads.
 bool reachedThroughLink(const QString& path, const QString& root);

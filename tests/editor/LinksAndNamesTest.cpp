@@ -3,6 +3,7 @@
 // editor writes lands outside the working copy through a link.
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
+#include "LoadDialogDriver.h"
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
@@ -159,22 +160,32 @@ private slots:
         QCOMPARE(EditorFixture::read(library + "/lib.js"), QByteArray("precious();\n"));
     }
 
-    // A folder of the working copy that became a link to a folder outside: adding into it and
-    // saving into it are refused with each operation's own message; nothing lands outside.
+    // A folder of the working copy, or the working copy itself, that became a link to a folder
+    // outside: adding, saving and deleting there are refused with each operation's own message;
+    // nothing lands outside and nothing there is deleted.
     void nothingIsWrittenThroughALinkedFolder_data()
     {
+        QTest::addColumn<QString>("linked");   // the folder replaced by a link; "" for the working copy
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add a blank file") << "BevelButton3" << "Error in createfolder";
-        QTest::newRow("add an existing file") << "BevelButton2" << "Error in addfile";
-        QTest::newRow("save the file") << "SaveFileButton" << "unable to save file";
+        QTest::newRow("add a blank file") << "Parts" << "BevelButton3" << "Error in createfolder";
+        QTest::newRow("add an existing file") << "Parts" << "BevelButton2" << "Error in addfile";
+        QTest::newRow("save the file") << "Parts" << "SaveFileButton" << "unable to save file";
+        QTest::newRow("delete a file") << "Parts" << "DeleteButton" << "Error in DeleteButton";
+        QTest::newRow("working copy: add a folder") << "" << "BevelButton1" << "Error in createfolder";
+        QTest::newRow("working copy: add a blank file") << "" << "BevelButton3" << "Error in createfolder";
+        QTest::newRow("working copy: add an existing file") << "" << "BevelButton2" << "Error in addfile";
+        QTest::newRow("working copy: save the file") << "" << "SaveFileButton" << "unable to save file";
+        QTest::newRow("working copy: delete a file") << "" << "DeleteButton" << "Error in DeleteButton";
     }
     void nothingIsWrittenThroughALinkedFolder()
     {
+        QFETCH(QString, linked);
         QFETCH(QString, button);
         QFETCH(QString, message);
         EditorFixture f;
         QVERIFY(f.ok());
+        ScopedDataHome data(f.root() + "/data");
         const QString outside = EditorFixture::makeBundle(f.root(), "Outside", {{"keep.txt", "keep\n"}});
         const QString copy = f.loadBundle("Lk.wdgt", {{"main.js", "m\n"}, {"Parts/part.js", "p\n"}});
         const QString chosen = EditorFixture::makeBundle(f.root(), "Chosen", {{"new.js", "n\n"}}) + "/new.js";
@@ -182,16 +193,23 @@ private slots:
         QVERIFY(openRow(main, "main.js"));
         main->control<QLineEdit>("FileNameText")->setText("new.js");
         // Outside the program, the folder is replaced by a link to a folder elsewhere.
-        QVERIFY(QDir(copy + "/Parts").removeRecursively());
-        QVERIFY(QFile::link(outside, copy + "/Parts"));
-        QVERIFY(choosePopRow(main, "Parts"));
+        const QString replaced = linked.isEmpty() ? copy : copy + "/" + linked;
+        QVERIFY(QDir(replaced).removeRecursively());
+        QVERIFY(QFile::link(outside, replaced));
+        if (linked.isEmpty())
+            press(main, "UpBevel");   // lists the root again
+        else
+            QVERIFY(choosePopRow(main, linked));
+        QCOMPARE(rowNames(main), QStringList{"keep.txt"});
+        QVERIFY(clickRow(main, "keep.txt"));
         answerPrompt("new.js");
-        f.dialogs.answers.push_back(chosen);
+        f.dialogs.answers.push_back(button == "DeleteButton" ? QVariant(true) : QVariant(chosen));
 
         press(main, qPrintable(button));
         QCOMPARE(f.dialogs.messages, QStringList{message});
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
-        QVERIFY(isLink(bytes(copy + "/Parts")));
+        QCOMPARE(EditorFixture::read(outside + "/keep.txt"), QByteArray("keep\n"));
+        QVERIFY(isLink(bytes(replaced)));
     }
 
     // Delete moves a link itself into the Trash, whatever it leads to; its target stays.
@@ -293,6 +311,80 @@ private slots:
         QCOMPARE(EditorFixture::read(copy + "/Images/a.txt"), QByteArray("a\n"));
         QCOMPARE(main->Widget, copy);
         QCOMPARE(rowNames(main), QStringList({"dev.js", "Images"}));
+    }
+
+    // The load dialog's "Sandbox" offers the working copies, real folders only: a link there to
+    // a bundle kept elsewhere is left out (the other libraries offer such links, and loading
+    // copies them).
+    void sandboxChoiceLeavesLinksOut()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString real = EditorFixture::makeBundle(f.root() + "/work", "Dev.wdgt", {{"dev.js", "dev\n"}});
+        QVERIFY(QFile::link(real, f.sandbox() + "/Dev.wdgt"));
+        EditorFixture::makeBundle(f.sandbox(), "Plain.wdgt", {{"p.js", "p\n"}});
+        QStringList offered;
+        QVERIFY(LoadDialogDriver::openWidget([&](QWidget* dialog) {
+            LoadDialogDriver::clickRadio(dialog, LoadWidgetWindow::Sandbox);
+            offered = LoadDialogDriver::rows(dialog);
+            LoadDialogDriver::cancel(dialog);
+        }));
+        QCOMPARE(offered, QStringList{"Plain.wdgt"});
+    }
+
+    // A link in the Sandbox to a bundle kept elsewhere is no working copy, however its name is
+    // reached: the link itself chosen under "Other", a bundle of its name loaded from a library,
+    // or Save As under its name. Each is refused with its own message; the link, the bundle it
+    // leads to, the library and the working copy in use stay as they were.
+    void sandboxLinkIsNoWorkingCopy_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the link itself") << "other" << "Error in LoadWidgetButton";
+        QTest::newRow("a bundle of its name") << "library" << "Error in LoadWidgetButton";
+        QTest::newRow("Save As under its name") << "save as" << "Error in save as button";
+    }
+    void sandboxLinkIsNoWorkingCopy()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, message);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString work = f.root() + "/work";
+        const QString real = EditorFixture::makeBundle(work, "Dev.wdgt", {{"dev.js", "dev\n"}, {"Images/a.txt", "a\n"}});
+        const QString link = f.sandbox() + "/Dev.wdgt";
+        QVERIFY(QFile::link(real, link));
+        EditorFixture::makeBundle(f.personalWidgets(), "Dev.wdgt", {{"dev.js", "library\n"}, {"new.js", "n\n"}});
+        const QString plain = f.loadBundle("Plain.wdgt", {{"p.js", "p\n"}});
+        const QStringList workBefore = TestFiles::tree(work);
+        const QStringList libraryBefore = TestFiles::tree(f.personalWidgets());
+        Main* main = f.main();
+
+        if (road == "save as") {
+            answerPrompt("Dev.wdgt");
+            main->SaveWidgetAs();
+        } else {
+            QVERIFY(LoadDialogDriver::openWidget([&](QWidget* dialog) {
+                if (road == "other") {
+                    f.dialogs.answers.push_back(link);
+                    LoadDialogDriver::clickRadio(dialog, LoadWidgetWindow::Other);
+                } else {
+                    LoadDialogDriver::clickRadio(dialog, LoadWidgetWindow::ThirdParty);
+                    QVERIFY(LoadDialogDriver::clickRow(dialog, "Dev.wdgt"));
+                    LoadDialogDriver::load(dialog);
+                }
+            }));
+        }
+        QCOMPARE(f.dialogs.messages, QStringList{message});
+        QCOMPARE(main->Widget, plain);
+        QCOMPARE(main->control<QLabel>("WidgetNameText")->text(), QStringLiteral("Plain.wdgt"));
+        QCOMPARE(rowNames(main), QStringList{"p.js"});
+        QVERIFY(isLink(bytes(link)));
+        QCOMPARE(QFile::symLinkTarget(link), real);
+        QCOMPARE(TestFiles::tree(work), workBefore);
+        QCOMPARE(EditorFixture::read(real + "/dev.js"), QByteArray("dev\n"));
+        QCOMPARE(TestFiles::tree(f.personalWidgets()), libraryBefore);
+        QCOMPARE(EditorFixture::read(f.personalWidgets() + "/Dev.wdgt/dev.js"), QByteArray("library\n"));
     }
 
     // Without a home (HOME empty, no home in the user database) start-up says so and makes

@@ -2,6 +2,7 @@
 // or a text file.
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "app/Controls.h"
@@ -17,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace FileColumnDriver;
 
@@ -352,6 +356,83 @@ private slots:
         QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
         QCOMPARE(EditorFixture::read(copy + "/a.js"), QByteArray("kept\n"));
         QVERIFY(!QFile::exists(copy + "/missing.css"));
+    }
+
+    // A text larger than the limit is refused with its message before anything changes: the
+    // editor keeps its unsaved text, the name field, the page, the keyword set and the marker;
+    // a text of exactly the limit opens. The files are sparse: nothing is written for their bytes.
+    void textOverTheLimitIsRefused_data()
+    {
+        QTest::addColumn<qint64>("limit");   // 0: the program's own
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("just over the limit") << qint64(0) << Main::TextLimit + 1 << false;
+        QTest::newRow("one byte over a lowered limit") << qint64(4096) << qint64(4097) << false;
+        QTest::newRow("exactly a lowered limit") << qint64(4096) << qint64(4096) << true;
+    }
+    void textOverTheLimitIsRefused()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, size);
+        QFETCH(bool, opens);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main::setTextLimitForTest(limit);
+        const auto restore = qScopeGuard([] { Main::setTextLimitForTest(0); });
+        const QString copy = f.loadBundle(QStringLiteral("Big.wdgt"),
+            {{"main.js", "kept\n"}, {"Default.png", pngBytes(3, 3)}, {"big.css", {}}});
+        QFile big(copy + "/big.css");
+        QVERIFY(big.resize(size));
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        typeText(editor(main), "x");
+        QVERIFY(openRow(main, "Default.png"));
+        showMarker(main);
+
+        QVERIFY(openRow(main, "big.css"));
+        if (opens) {
+            QCOMPARE(f.dialogs.messages, QStringList());
+            QCOMPARE(page(main), 0);
+            QCOMPARE(fileName(main), QStringLiteral("big.css"));
+            QCOMPARE(editorText(main), QString(size, QChar(0)));
+            QCOMPARE(editor(main)->keyword(), QBPrefs::keywordSet(2));
+            return;
+        }
+        QCOMPARE(f.dialogs.messages,
+                 QStringList{"This file is too large to open as text: the editor opens files of up to 2 MiB."});
+        QCOMPARE(page(main), 1);
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("xkept\n"));
+        QCOMPARE(editor(main)->keyword(), QBPrefs::keywordSet(1));
+        QVERIFY(markerShown(main));
+        QCOMPARE(big.size(), size);
+    }
+
+    // A file behind a folder the program may not enter is no gone entry: its open says so.
+    void fileBehindAFolderThatCannotBeEntered()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle(QStringLiteral("Locked.wdgt"), {{"main.js", "m\n"}, {"Locked/a.js", "a\n"}});
+        Main* main = f.main();
+        QVERIFY(openRow(main, "main.js"));
+        QVERIFY(choosePopRow(main, "Locked"));
+        QCOMPARE(rowNames(main), QStringList{"a.js"});
+        const QByteArray locked = QFile::encodeName(copy + "/Locked");
+        QCOMPARE(::chmod(locked.constData(), 0), 0);
+        const auto unlock = qScopeGuard([&] { ::chmod(locked.constData(), 0755); });
+        const TestFiles::PermissionsHeld held;
+        struct stat st;
+        if (::lstat((locked + "/a.js").constData(), &st) == 0)
+            QSKIP("this process passes every permission: no folder can be closed to it");
+
+        QVERIFY(clickRow(main, "a.js"));
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QCOMPARE(fileBox(main)->ListIndex(), rowOf(main, "a.js"));
+        QVERIFY(clickRow(main, "a.js"));
+        QCOMPARE(f.dialogs.messages, QStringList{"Error in FilePop"});
+        QCOMPARE(fileName(main), QStringLiteral("main.js"));
+        QCOMPARE(editorText(main), QStringLiteral("m\n"));
     }
 };
 

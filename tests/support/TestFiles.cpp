@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -201,4 +203,35 @@ bool TestFiles::socketAt(const QByteArray& path)
     if (fd >= 0)
         ::close(fd);
     return bound;
+}
+
+namespace {
+constexpr unsigned kPassPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+}
+
+TestFiles::PermissionsHeld::PermissionsHeld()
+{
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data, false) || (data[0].effective & kPassPermissions) == 0)
+        return;
+    effective_ = data[0].effective;
+    data[0].effective &= ~kPassPermissions;
+    changed_ = capabilities(data, true);
+}
+
+TestFiles::PermissionsHeld::~PermissionsHeld()
+{
+    if (!changed_)
+        return;
+    __user_cap_data_struct data[2]{};
+    if (capabilities(data, false)) {
+        data[0].effective = effective_;
+        capabilities(data, true);
+    }
 }

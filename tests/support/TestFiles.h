@@ -32,6 +32,21 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// While it lives, this thread is held to the permissions of files and folders even when it runs
+// as root (as the tests do): the capabilities that pass them by are taken out of its effective
+// set, and put back after. A folder of mode 000 then cannot be entered, as for any user.
+class PermissionsHeld {
+public:
+    PermissionsHeld();
+    ~PermissionsHeld();
+    PermissionsHeld(const PermissionsHeld&) = delete;
+    PermissionsHeld& operator=(const PermissionsHeld&) = delete;
+
+private:
+    unsigned effective_ = 0;
+    bool changed_ = false;
+};
+
 // An executable shell script `name` in folder, running `script`: a stand-in for a system command.
 bool fakeCommand(const QString& folder, const QString& name, const QByteArray& script);
 
