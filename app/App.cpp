@@ -1,15 +1,15 @@
 #include "App.h"
 
 #include "BuildSettings.h"
-#include "FileTypes.h"
-#include "Menu.h"
-#include "MenuHandlers.h"
-#include "Guarded.h"
-#include "Prefs.h"
-#include "Required.h"
-#include "SettingsTags.h"
+#include "kit/FileTypes.h"
+#include "kit/Menu.h"
+#include "kit/MenuHandlers.h"
+#include "kit/Guarded.h"
+#include "kit/Prefs.h"
+#include "kit/Required.h"
+#include "kit/SettingsTags.h"
 
-#include "Pictures.h"
+#include "kit/Pictures.h"
 
 #include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
@@ -270,6 +270,8 @@ void App::enableFrontWindowMenuItems()
     if (Main::hasInstance() && QApplication::activeWindow() == Main::instance())
         Main::instance()->Event_EnableMenuItems();
 }
+
+WidgetEditor* App::widgetEditor() { return Main::instance(); }
 
 void App::reportUnhandled(const QString& what)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The one application object: the version string, the operating-system test, the
 // application's menu handlers, the settings tag files and the report of unhandled failures.
-#include "AppCore.h"
+#include "kit/AppCore.h"
 
 #include <QStringList>
 
@@ -63,7 +63,7 @@ public:
     void CreateLoadSettingXMLonOpen();
     void PrefsLoadAllXML1(const QString& path);
     void PREFprefsLoadAllXML1(const QString& path);
-    // --- the other tag-file methods (the files themselves: app/SettingsTags.h) ---
+    // --- the other tag-file methods (the files themselves: kit/SettingsTags.h) ---
     QString XMLCreateName(const QString& tag, const QString& value);
     void CreateLoadSettingXMLDefault();
     void PrefsLoadAllXML();
@@ -86,6 +86,8 @@ public:
 
     // Refreshing the menus: the front window enables the items it answers.
     void enableFrontWindowMenuItems() override;
+    // Main's implicit instance.
+    WidgetEditor* widgetEditor() override;
 
     // Opens a page of the product site ("/", "/support.html", ...).
     static void openProductPage(const QString& path);

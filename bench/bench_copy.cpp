@@ -2,7 +2,7 @@
 // the same tree in the same run, and on a widget-sized bundle with warm caches.
 // Prints name=value lines after Google Benchmark's own report.
 #include "BenchSupport.h"
-#include "app/Prefs.h"
+#include "kit/Prefs.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>

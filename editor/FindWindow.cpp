@@ -2,8 +2,8 @@
 
 #include "Main.h"
 #include "QBPrefs.h"
-#include "app/WindowKeys.h"
-#include "app/Controls.h"
+#include "kit/WindowKeys.h"
+#include "kit/Controls.h"
 #include "platform/Files.h"
 
 #include <QCloseEvent>

@@ -2,10 +2,10 @@
 
 #include "Main.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
-#include "app/Libraries.h"
-#include "app/ModalAnswer.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
+#include "kit/Libraries.h"
+#include "kit/ModalAnswer.h"
 #include "platform/Dialogs.h"
 #include "platform/Entries.h"
 #include "platform/Files.h"

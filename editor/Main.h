@@ -2,8 +2,9 @@
 // The editor's main window and the hub of the editor: the toolbar, the file column, the row
 // above the work area and the work area's four pages. Controls are child widgets reached by
 // their names (control<T>("FileBox")); their handlers are members named Control_Event.
-#include "app/Instance.h"
-#include "app/Required.h"
+#include "kit/Instance.h"
+#include "kit/Required.h"
+#include "kit/WidgetEditor.h"
 #include "platform/Failure.h"
 
 #include <QMainWindow>
@@ -15,7 +16,7 @@ class QDropEvent;
 class QDragEnterEvent;
 struct Picture;
 
-class Main : public QMainWindow, public ImplicitInstance<Main> {
+class Main : public QMainWindow, public ImplicitInstance<Main>, public WidgetEditor {
     Q_OBJECT
 public:
     Main();
@@ -33,6 +34,7 @@ public:
     QString SandBoxFolder;
     QString AppleWidgets;
     QString ThirdPartyWidgets;
+    QString personalWidgetLibrary() const override { return ThirdPartyWidgets; }
     QString DevExamples;
     QString NewWidgetItem;       // empty is nil
     bool SelectedANewFile = false;
@@ -57,7 +59,7 @@ public:
 
     // --- working copy, preview (MainWorkingCopy.cpp) ---
     void reloadFilePop();
-    void LoadWidget(const QString& widget);
+    void LoadWidget(const QString& widget) override;
     void SaveWidget();
     void SaveWidgetAs();
     void LoadWidgetFolders(const QString& widget);

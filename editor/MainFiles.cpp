@@ -5,8 +5,8 @@
 #include "SyntaxColorField.h"
 #include "WidgetSaveAsWin.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"

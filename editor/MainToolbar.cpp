@@ -1,12 +1,12 @@
 // The main window's toolbar: the bar and its items, their set-up, the commands behind the
 // buttons, the flexible space's width, and keeping the bar as wide as the window.
 #include "Main.h"
-#include "app/EdgeLocks.h"
+#include "kit/EdgeLocks.h"
 
 #include "LoadWidgetWindow.h"
 
-#include "app/Guarded.h"
-#include "app/Pictures.h"
+#include "kit/Guarded.h"
+#include "kit/Pictures.h"
 #include "manager/ManagerWin.h"
 #include "services/HelpWin.h"
 #include "wizard/BackGroundWin.h"

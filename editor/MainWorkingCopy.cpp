@@ -4,9 +4,9 @@
 
 #include "WidgetSaveAsWin.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
-#include "app/Prefs.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
+#include "kit/Prefs.h"
 
 #include "platform/Entries.h"
 #include "platform/Failure.h"

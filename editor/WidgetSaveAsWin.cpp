@@ -2,9 +2,9 @@
 
 #include "Main.h"
 
-#include "app/Controls.h"
-#include "app/ModalAnswer.h"
-#include "app/Required.h"
+#include "kit/Controls.h"
+#include "kit/ModalAnswer.h"
+#include "kit/Required.h"
 #include "platform/Modal.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Instance.h"
+#include "kit/Instance.h"
 
 #include <QWidget>
 

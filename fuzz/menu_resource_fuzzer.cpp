@@ -1,6 +1,6 @@
 // The 'MENU' resource reader on any bytes: it never reads past the end, never follows a
 // submenu back into a menu being read, and reads at most MaxMenus menus.
-#include "app/MenuResource.h"
+#include "kit/MenuResource.h"
 
 #include <cstddef>
 #include <cstdint>

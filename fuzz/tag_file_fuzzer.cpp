@@ -1,6 +1,6 @@
 // The tag-file reader on any text: it always ends, every element it hands on was cut out of
 // the text, and an element as the writers make it reads back as itself.
-#include "app/TagFileReader.h"
+#include "kit/TagFileReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "About.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
-#include "app/Pictures.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
+#include "kit/Pictures.h"
 #include "platform/Failure.h"
 #include "platform/SystemState.h"
 

@@ -1,6 +1,6 @@
 #include "Assistant.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 
 Assistant::Assistant()
 {

@@ -1,8 +1,8 @@
 #include "FeedbackWin.h"
 
-#include "app/WindowKeys.h"
-#include "app/AppCore.h"
-#include "app/Controls.h"
+#include "kit/WindowKeys.h"
+#include "kit/AppCore.h"
+#include "kit/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SystemInfo.h"

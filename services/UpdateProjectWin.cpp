@@ -1,9 +1,9 @@
 #include "UpdateProjectWin.h"
 
 #include "UpdateReply.h"
-#include "app/WindowKeys.h"
-#include "app/AppCore.h"
-#include "app/Controls.h"
+#include "kit/WindowKeys.h"
+#include "kit/AppCore.h"
+#include "kit/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/OpenWith.h"

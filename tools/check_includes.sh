@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The layers of the program, as the build links them:
-#   0 platform/                      every call that leaves the program
-#   1 app/ (without App.h, App.cpp)  the application kit
-#   2 editor/ wizard/ manager/ services/   the windows (they may include each other)
-#   3 app/App.h, app/App.cpp, main.cpp     the application object and the start-up
+# The layers of the program, in the line the build links them:
+#   0 platform/   every call that leaves the program
+#   1 kit/        the application kit
+#   2 services/   help, about, the update check, the feedback form
+#   3 manager/    the widget manager
+#   4 wizard/     the widget wizard and the background maker
+#   5 editor/     the main window, which opens the windows below it
+#   6 app/        the application object and the start-up
 # A file may include headers of its own layer and of the layers below, never of a layer above;
 # and only platform/ includes system (C and OS) headers: any <name.h>.
 # Exit status 1, with one line per fault, when a file breaks a rule.
@@ -13,18 +16,21 @@ cd "$(dirname "$0")/.." || exit 2
 # Sets layer to the layer of a path (-1: none of ours).
 layer_of() {
     case "$1" in
-        app/App.h | app/App.cpp | main.cpp) layer=3 ;;
         platform/*) layer=0 ;;
-        app/*) layer=1 ;;
-        editor/* | wizard/* | manager/* | services/*) layer=2 ;;
+        kit/*) layer=1 ;;
+        services/*) layer=2 ;;
+        manager/*) layer=3 ;;
+        wizard/*) layer=4 ;;
+        editor/*) layer=5 ;;
+        app/*) layer=6 ;;
         *) layer=-1 ;;
     esac
 }
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    files=$(git ls-files -- platform app editor wizard manager services main.cpp)
+    files=$(git ls-files -- platform kit services manager wizard editor app)
 else
-    files=$(find platform app editor wizard manager services main.cpp -type f 2>/dev/null)
+    files=$(find platform kit services manager wizard editor app -type f 2>/dev/null)
 fi
 
 faults=0

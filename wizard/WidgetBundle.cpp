@@ -2,7 +2,7 @@
 
 #include "WizardTemplates.h"
 
-#include "app/Guarded.h"
+#include "kit/Guarded.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"

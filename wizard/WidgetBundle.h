@@ -19,13 +19,13 @@
 // - ApplyWidgetName(fields, WidgetName): the rename, from the three focus-lost handlers and
 //   before every Create; changes fMainHTML and WidgetName.
 // - CreateNewWidget(fields, library, supportFolder): every Create. library is
-//   Main::instance()->ThirdPartyWidgets, supportFolder defaultSupportFolder(). It answers
+//   the editor's Personal Widget Library, supportFolder defaultSupportFolder(). It answers
 //   Refused when the display name is no file name or the bundle is already there (its message
 //   shown, nothing written, no field changed): the window then stays as it is. Otherwise it
 //   fills fMainPLIST (as fillPropertyList) and the three picture fields when they are blank (put
 //   them back into the controls), sets NewWidget, and answers Written when the bundle was
 //   written, Failed after "Error in create new widget"; after Written the window opens the
-//   library folder and calls Main's LoadWidget with NewWidget.
+//   library folder and has the editor load NewWidget.
 #include <QString>
 
 struct WizardFields {

@@ -2,9 +2,9 @@
 
 #include "WizardTextField.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
-#include "editor/Main.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
+#include "kit/WidgetEditor.h"
 
 #include "platform/Files.h"
 #include "platform/OpenWith.h"
@@ -228,16 +228,17 @@ void WidgetWizardWin::fillPropertyList() { onFields(WidgetBundle::fillPropertyLi
 
 WidgetBundle::Created WidgetWizardWin::CreateNewWidget()
 {
-    // Main's implicit instance: the open editor, or one made for the new bundle.
-    Main* main = Main::instance();
+    // The editor's implicit instance: the open one, or one made for the new bundle.
+    WidgetEditor* editor = widgetEditor();
     WizardFields f = fields();
+    const QString library = editor ? editor->personalWidgetLibrary() : QString();
     const WidgetBundle::Created created =
-        WidgetBundle::CreateNewWidget(f, main->ThirdPartyWidgets, WidgetBundle::defaultSupportFolder());
+        WidgetBundle::CreateNewWidget(f, library, WidgetBundle::defaultSupportFolder());
     setFields(f);
     if (created == WidgetBundle::Created::Written) {
         guarded(QString::fromLatin1(WidgetBundle::CreateFailed), [&] {
             OpenWith::folder(Files::parent(f.NewWidget));
-            Main::instance()->LoadWidget(f.NewWidget);
+            editor->LoadWidget(f.NewWidget);   // written, so there is an editor
         });
     }
     return created;

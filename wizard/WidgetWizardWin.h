@@ -5,8 +5,8 @@
 // controls: the texts of its fields are what a Create writes. The texts and the bundle writer
 // are plain functions (WidgetBundle.h) over a record of the fields; the window builds that
 // record from its controls, calls them and puts the changed fields back.
-#include "app/Instance.h"
-#include "app/Required.h"
+#include "kit/Instance.h"
+#include "kit/Required.h"
 #include "wizard/WidgetBundle.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "BackGroundWin.h"
 
-#include "app/Controls.h"
-#include "app/Guarded.h"
+#include "kit/Controls.h"
+#include "kit/Guarded.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"

@@ -5,8 +5,8 @@
 
 #include "WizardTextField.h"
 
-#include "app/Controls.h"
-#include "app/EdgeLocks.h"
+#include "kit/Controls.h"
+#include "kit/EdgeLocks.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "TestRegistry.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/Menu.h"
-#include "app/MenuHandlers.h"
+#include "kit/FileTypes.h"
+#include "kit/Menu.h"
+#include "kit/MenuHandlers.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/OpenWith.h"

@@ -6,7 +6,7 @@
 #include "TestRegistry.h"
 #include "Waiting.h"
 
-#include "app/AppCore.h"
+#include "kit/AppCore.h"
 #include "editor/Main.h"
 #include "manager/ManagerWin.h"
 #include "platform/Dialogs.h"

@@ -5,8 +5,8 @@
 #include "EditorFixture.h"
 
 #include "app/App.h"
-#include "app/SettingsTags.h"
-#include "app/TagFileReader.h"
+#include "kit/SettingsTags.h"
+#include "kit/TagFileReader.h"
 #include "editor/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"

@@ -2,9 +2,9 @@
 #include "TestRegistry.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
-#include "app/Menu.h"
-#include "app/Pictures.h"
+#include "kit/FileTypes.h"
+#include "kit/Menu.h"
+#include "kit/Pictures.h"
 #include "editor/FindWindow.h"
 #include "editor/Main.h"
 #include "editor/QBPrefs.h"

@@ -5,7 +5,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "platform/Modal.h"
 

@@ -10,7 +10,7 @@
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
 #include "platform/Files.h"

@@ -4,7 +4,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 
-#include "app/Menu.h"
+#include "kit/Menu.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
 #include "platform/SystemState.h"

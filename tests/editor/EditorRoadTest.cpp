@@ -6,7 +6,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"

@@ -3,7 +3,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 
 #include <QComboBox>

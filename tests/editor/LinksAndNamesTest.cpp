@@ -7,7 +7,7 @@
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"

@@ -4,8 +4,8 @@
 #include "EditorFixture.h"
 
 #include "app/App.h"
-#include "app/Menu.h"
-#include "app/MenuHandlers.h"
+#include "kit/Menu.h"
+#include "kit/MenuHandlers.h"
 #include "editor/FindWindow.h"
 #include "editor/Main.h"
 #include "platform/ESToolbarController.h"

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "editor/QBPrefs.h"
 #include "editor/SyntaxColorField.h"

@@ -4,7 +4,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
 #include "platform/TypeCreator.h"

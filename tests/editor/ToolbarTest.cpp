@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 #include "TestRegistry.h"
 
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 #include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
 #include "manager/ManagerWin.h"

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "editor/WidgetSaveAsWin.h"
 #include "platform/Modal.h"

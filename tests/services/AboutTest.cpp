@@ -2,7 +2,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/App.h"
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "platform/SystemState.h"
 #include "services/About.h"
 

@@ -1,6 +1,6 @@
 #include "FileColumnDriver.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
 #include "platform/Modal.h"

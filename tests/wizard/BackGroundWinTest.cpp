@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/OpenWith.h"

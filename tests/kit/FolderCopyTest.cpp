@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
-#include "app/Prefs.h"
+#include "kit/Prefs.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/TypeCreator.h"

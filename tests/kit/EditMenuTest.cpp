@@ -2,7 +2,7 @@
 // refresh as the field's state allows, and chosen through the menu, done as the key would.
 #include "TestRegistry.h"
 
-#include "app/Menu.h"
+#include "kit/Menu.h"
 #include "platform/SystemState.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // mapping the choice back to an entry, and freeing every platform menu afterwards.
 #include "TestRegistry.h"
 
-#include "app/HCMenu.h"
+#include "kit/HCMenu.h"
 #include "platform/Failure.h"
 #include "platform/MenuRecorder.h"
 

@@ -2,8 +2,8 @@
 // of the reading (data that ends early, submenus that lead back, trees that grow too wide).
 #include "TestRegistry.h"
 
-#include "app/HCMenu.h"
-#include "app/MenuResource.h"
+#include "kit/HCMenu.h"
+#include "kit/MenuResource.h"
 #include "platform/CarbonResources.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
-#include "app/ConItem.h"
-#include "app/HCMenu.h"
+#include "kit/ConItem.h"
+#include "kit/HCMenu.h"
 #include "platform/CarbonResources.h"
 #include "platform/MenuRecorder.h"
 

@@ -2,8 +2,8 @@
 // and clipboard, the chosen command, and Select All.
 #include "TestRegistry.h"
 
-#include "app/EditSelectAllField.h"
-#include "app/MenuHandlers.h"
+#include "kit/EditSelectAllField.h"
+#include "kit/MenuHandlers.h"
 #include "platform/MenuManager.h"
 #include "platform/MenuRecorder.h"
 #include "platform/SystemState.h"

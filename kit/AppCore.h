@@ -1,11 +1,13 @@
 #pragma once
 // What every layer may read of the one application object: the version string, the menu
-// feature answer, the menu bar and the drop hook. App (at the top, knowing every window)
-// derives from it; windows and the application kit reach it through AppCore::instance().
+// feature answer, the menu bar, the drop hook and the way to the editor. App (at the top,
+// knowing every window) derives from it; windows and the application kit reach it through
+// AppCore::instance().
 #include <QApplication>
 #include <QString>
 
 class Menu;
+class WidgetEditor;
 
 class AppCore : public QApplication {
     Q_OBJECT
@@ -24,4 +26,7 @@ public:
 
     // Refreshing the menus: the front window enables the items it answers.
     virtual void enableFrontWindowMenuItems() {}
+
+    // The editor's implicit instance (made when none is open), for the windows below it.
+    virtual WidgetEditor* widgetEditor() { return nullptr; }
 };

@@ -1,6 +1,6 @@
-#include "app/Prefs.h"
+#include "kit/Prefs.h"
 
-#include "app/Guarded.h"
+#include "kit/Guarded.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
 

@@ -2,7 +2,7 @@
 // order, libraries reached through links, and nil where a library is not there.
 #include "TestRegistry.h"
 
-#include "app/Libraries.h"
+#include "kit/Libraries.h"
 #include "platform/Failure.h"
 #include "platform/Places.h"
 

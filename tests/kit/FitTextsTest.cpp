@@ -2,8 +2,8 @@
 // edges never cuts the texts it holds, and a text that grows into a gap widens no window.
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
-#include "app/EdgeLocks.h"
+#include "kit/Controls.h"
+#include "kit/EdgeLocks.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The list control's cell-click hook: every click reaches it once, a double click as two clicks.
 #include "TestRegistry.h"
 
-#include "app/Controls.h"
+#include "kit/Controls.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 #include "platform/Failure.h"
 
 #include <QPixmap>
