@@ -3,6 +3,9 @@
 // write, a failed close or rename); the failure's code() is the system's error number where
 // there is one. Whole-file writes are atomic and keep type/creator codes. Nothing here follows
 // symbolic links when copying or moving.
+// Behind it, a file per concern: names as bytes (FileNames.cpp), paths (FilePaths.cpp), reading
+// and writing (FileReadWrite.cpp), the copy of one entry (FileCopy.cpp) and the walk by open
+// folders (FileWalk.cpp); what they share is in FilesInternal.h.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

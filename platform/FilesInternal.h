@@ -1,0 +1,84 @@
+#pragma once
+// What the files behind Files.h share; only they include it. Every call there reaches the system
+// with the exact bytes of its names (toBytes), never through QFile, QDir, QFileInfo or QSaveFile,
+// which decode names lossily and write through links.
+#include "platform/Files.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Files {
+
+// A path as the system takes it, its entry and its folder (FilePaths.cpp).
+inline QByteArray native(const QString& path)
+{
+    return toBytes(path);
+}
+
+QString systemText(int error);
+[[noreturn]] void fail(const QString& what, const QString& path, int error);
+[[noreturn]] void refuse(const QString& what, int error);
+bool linkStat(const QString& path, struct stat& st);
+bool followStat(const QString& path, struct stat& st);
+QString absolute(const QString& path);
+// path is folder or lies below it, compared as texts (neither is resolved).
+bool sameOrInside(const QString& path, const QString& folder);
+// Opens the folder that holds path (following links on the way: the caller decides whether
+// the way may pass through one).
+int openParent(const QString& path);
+QByteArray lastName(const QString& path);
+
+// An open descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// One entry of a folder: the open folder, the entry's name as bytes, and its path for texts.
+struct At {
+    int folder;
+    QByteArray name;
+    QString path;
+};
+
+// Writing (FileReadWrite.cpp). A fresh name beside an entry, for a file or link that is finished
+// before it takes the entry's place.
+QByteArray temporaryName(const QByteArray& name);
+void writeAll(int fd, const char* data, size_t size, const QString& path);
+
+// The copy of one entry (FileCopy.cpp), shared by the single-file copies and the folder walk.
+// Copies a regular file (a link at from is followed only when follow is set) to to, replacing a
+// file or link there. Answers false when to is the very file already.
+bool copyRegular(const At& from, const At& to, bool follow);
+// Copies the link itself, with the same target text and times; a same-named file or link is
+// replaced. Answers false when to is the very link already.
+bool copyLink(const At& from, const At& to, const struct stat& st);
+// Copies a named pipe (whose entry is st) as a pipe to to, as `cp -R` does; a same-named file,
+// link or pipe is replaced. Answers false when to is the very pipe already.
+bool copyPipe(const At& to, const struct stat& st);
+
+} // namespace Files
