@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,22 +265,22 @@ bool copyRegular(const At& from, const At& to, bool follow)
     return true;
 }
 
-bool copyLink(const At& from, const At& to, const struct stat& st)
+namespace {
+// Makes an entry that holds no data (a link, a pipe) at to through make, which answers 0, or -1
+// with errno set; a same-named entry is replaced through a temporary name. Answers false when to
+// is the source's very entry (st).
+bool makeEntry(const At& to, const struct stat& st, const QString& failure,
+               const std::function<int(const QByteArray& name)>& make)
 {
-    const QByteArray target = linkTargetOf(from, st);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::symlinkat(target.constData(), to.folder, to.name.constData()) == 0) {
-        ::utimensat(to.folder, to.name.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (make(to.name) == 0)
         return true;
-    }
     if (errno != EEXIST)
-        fail(QStringLiteral("Could not make the link"), to.path, errno);
+        fail(failure, to.path, errno);
     if (presentAt(to, st) == Present::SameEntry)
         return false;
     const QByteArray temporary = temporaryName(to.name);
-    if (::symlinkat(target.constData(), to.folder, temporary.constData()) != 0)
-        fail(QStringLiteral("Could not make the link"), to.path, errno);
-    ::utimensat(to.folder, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (make(temporary) != 0)
+        fail(failure, to.path, errno);
     if (::renameat(to.folder, temporary.constData(), to.folder, to.name.constData()) != 0) {
         const int error = errno;
         ::unlinkat(to.folder, temporary.constData(), 0);
@@ -287,24 +288,24 @@ bool copyLink(const At& from, const At& to, const struct stat& st)
     }
     return true;
 }
+}
+
+bool copyLink(const At& from, const At& to, const struct stat& st)
+{
+    const QByteArray target = linkTargetOf(from, st);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return makeEntry(to, st, QStringLiteral("Could not make the link"), [&](const QByteArray& name) {
+        if (::symlinkat(target.constData(), to.folder, name.constData()) != 0)
+            return -1;
+        ::utimensat(to.folder, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return 0;
+    });
+}
 
 bool copyPipe(const At& to, const struct stat& st)
 {
-    if (makePipeAt(to.folder, to.name, st) == 0)
-        return true;
-    if (errno != EEXIST)
-        fail(QStringLiteral("Could not make the pipe"), to.path, errno);
-    if (presentAt(to, st) == Present::SameEntry)
-        return false;
-    const QByteArray temporary = temporaryName(to.name);
-    if (makePipeAt(to.folder, temporary, st) != 0)
-        fail(QStringLiteral("Could not make the pipe"), to.path, errno);
-    if (::renameat(to.folder, temporary.constData(), to.folder, to.name.constData()) != 0) {
-        const int error = errno;
-        ::unlinkat(to.folder, temporary.constData(), 0);
-        fail(QStringLiteral("Could not replace"), to.path, error);
-    }
-    return true;
+    return makeEntry(to, st, QStringLiteral("Could not make the pipe"),
+                     [&](const QByteArray& name) { return makePipeAt(to.folder, name, st); });
 }
 
 void copyFile(const QString& source, const QString& target)
