@@ -1,7 +1,5 @@
 #include "SyntaxColorField.h"
 
-#include "platform/Files.h"
-
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -10,37 +8,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
 
 namespace {
 
 // A block whose layout carries colours (QTextBlock::userState); other blocks carry none.
 constexpr int kColouredBlock = 1;
-// Dirty stretches closer than this are given to the layout together.
-constexpr int kDirtyJoin = 256;
-
-bool letterUnit(char16_t u)
-{
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-// Paragraph breaks are the file's line ends, and line ends are delimiters.
-bool delimiterUnit(char16_t u)
-{
-    if (u == QChar::ParagraphSeparator)
-        return true;
-    return u <= 47 || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
-}
-
-bool allLetters(QStringView word)
-{
-    return std::all_of(word.begin(), word.end(), [](QChar c) { return letterUnit(c.unicode()); });
-}
 
 // The key as the window's KeyDown handler gets it: the typed text, or the character the
 // platform gives the editing keys (arrows 28 to 31). Keys held with Command are commands, not
@@ -71,155 +43,6 @@ QString keyText(const QKeyEvent* event)
 
 } // namespace
 
-// One colour index per document position (index 0: drawn in the field's own text colour), in a
-// gap buffer: edits near each other move little memory, whatever the length of the text.
-class SyntaxColorField::Colours {
-public:
-    explicit Colours(int size) { reset(size); }
-
-    int size() const { return int(data_.size()) - gap(); }
-
-    void reset(int size)
-    {
-        data_.assign(size_t(size) + kSpare, 0);
-        gapStart_ = size;
-        gapEnd_ = size + kSpare;
-    }
-
-    quint8 at(int i) const { return data_[size_t(i < gapStart_ ? i : i + gap())]; }
-
-    // Removes `removed` positions at from and puts `added` uncoloured positions in their place.
-    void replace(int from, int removed, int added)
-    {
-        moveGap(from);
-        gapEnd_ += removed;
-        if (gap() < added)
-            grow(added);
-        std::memset(data_.data() + gapStart_, 0, size_t(added));
-        gapStart_ += added;
-    }
-
-    // Gives [from, to) the index; answers whether any position changed.
-    bool fill(int from, int to, quint8 index)
-    {
-        bool changed = false;
-        forEachSegment(from, to, [&](quint8* p, int, int n) {
-            for (int i = 0; i < n; ++i) {
-                if (p[i] != index) {
-                    p[i] = index;
-                    changed = true;
-                }
-            }
-        });
-        return changed;
-    }
-
-    // Calls f(start, end, index) for each run of one index other than 0 within [from, to).
-    template <class F>
-    void runs(int from, int to, F&& f) const
-    {
-        int runStart = -1;
-        quint8 runIndex = 0;
-        forEachSegment(from, to, [&](const quint8* p, int position, int n) {
-            int i = 0;
-            while (i < n) {
-                if (runIndex == 0) {
-                    while (i + 8 <= n) {
-                        std::uint64_t word;
-                        std::memcpy(&word, p + i, 8);
-                        if (word != 0)
-                            break;
-                        i += 8;
-                    }
-                    while (i < n && p[i] == 0)
-                        ++i;
-                    if (i >= n)
-                        break;
-                    runStart = position + i;
-                    runIndex = p[i++];
-                } else {
-                    while (i < n && p[i] == runIndex)
-                        ++i;
-                    if (i >= n)
-                        break;
-                    f(runStart, position + i, runIndex);
-                    runIndex = 0;
-                }
-            }
-        });
-        if (runIndex != 0)
-            f(runStart, to, runIndex);
-    }
-
-private:
-    static constexpr int kSpare = 4096;
-
-    int gap() const { return gapEnd_ - gapStart_; }
-
-    template <class F>
-    void forEachSegment(int from, int to, F&& f)
-    {
-        if (from < gapStart_)
-            f(data_.data() + from, from, std::min(to, gapStart_) - from);
-        if (to > gapStart_) {
-            const int begin = std::max(from, gapStart_);
-            f(data_.data() + begin + gap(), begin, to - begin);
-        }
-    }
-    template <class F>
-    void forEachSegment(int from, int to, F&& f) const
-    {
-        if (from < gapStart_)
-            f(data_.data() + from, from, std::min(to, gapStart_) - from);
-        if (to > gapStart_) {
-            const int begin = std::max(from, gapStart_);
-            f(data_.data() + begin + gap(), begin, to - begin);
-        }
-    }
-
-    void moveGap(int position)
-    {
-        if (position < gapStart_) {
-            const int n = gapStart_ - position;
-            std::memmove(data_.data() + gapEnd_ - n, data_.data() + position, size_t(n));
-            gapStart_ -= n;
-            gapEnd_ -= n;
-        } else if (position > gapStart_) {
-            const int n = position - gapStart_;
-            std::memmove(data_.data() + gapStart_, data_.data() + gapEnd_, size_t(n));
-            gapStart_ += n;
-            gapEnd_ += n;
-        }
-    }
-
-    void grow(int needed)
-    {
-        const int tail = int(data_.size()) - gapEnd_;
-        const int newGap = needed + std::max(kSpare, size() / 4);
-        std::vector<quint8> bigger(size_t(gapStart_ + newGap + tail), 0);
-        std::memcpy(bigger.data(), data_.data(), size_t(gapStart_));
-        std::memcpy(bigger.data() + gapStart_ + newGap, data_.data() + gapEnd_, size_t(tail));
-        data_.swap(bigger);
-        gapEnd_ = gapStart_ + newGap;
-    }
-
-    std::vector<quint8> data_;
-    int gapStart_ = 0;
-    int gapEnd_ = 0;
-};
-
-// The keyword entries from index 1 on, by their case-folded text. Only runs of letters are ever
-// looked up here; entries that fold to anything else are compared one by one in isKeyword.
-struct SyntaxColorField::Lookup {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> words;
-    bool emptyEntry = false;
-    int longest = 0;
-};
-
 // Colourings inside a batch are given to the layout once, when the outermost batch ends.
 class SyntaxColorField::Batch {
 public:
@@ -233,18 +56,14 @@ private:
 };
 
 SyntaxColorField::SyntaxColorField(QWidget* parent)
-    : QPlainTextEdit(parent), colours_(std::make_unique<Colours>(1))
+    : QPlainTextEdit(parent), colours_(document()->characterCount(), baseTextColor_)
 {
-    baseTextColor_ = QColor(0, 0, 0);
-    applied_.append(baseTextColor_);
-    formats_.append(QTextCharFormat());
     QPalette p = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Text, baseTextColor_);
         p.setColor(group, QPalette::Base, QColor(255, 255, 255));
     }
     setPalette(p);
-    colours_->reset(document()->characterCount());
     QFont unshaped = font();
     unshaped.setStyleStrategy(QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
     setFont(unshaped);
@@ -265,8 +84,8 @@ void SyntaxColorField::Event_Open()
     commentColor_ = QColor(127, 0, 0);
     stringColor_ = QColor(127, 127, 127);
     normalTextColor_ = QColor(0, 0, 0);
-    keywordIndex_ = colourIndex(keywordColor_);
-    normalIndex_ = colourIndex(normalTextColor_);
+    keywordIndex_ = colours_.indexOf(keywordColor_);
+    normalIndex_ = colours_.indexOf(normalTextColor_);
     emit Open();
 }
 
@@ -373,18 +192,15 @@ void SyntaxColorField::documentContentsChange(int from, int removed, int added)
     }
     Batch batch(this);
     const int count = document()->characterCount();
-    const int size = colours_->size();
+    const int size = colours_.size();
     const int gone = size - (count - added);
     if (from < 0 || added < 0 || gone < 0 || from + gone > size || from + added > count) {
         // A change that does not fit what the field knows: start again with every position new.
-        colours_->reset(count);
+        colours_.reset(count);
         from = 0;
         added = count;
-        addDirty(0, count);
     } else {
-        colours_->replace(from, gone, added);
-        shiftDirty(from, gone, added);
-        addDirty(from, from + added + 1);
+        colours_.edit(from, gone, added);
     }
     const QTextCursor cursor = textCursor();
     const int selStart = cursor.isNull() ? 0 : cursor.selectionStart();
@@ -422,66 +238,27 @@ void SyntaxColorField::Event_TextChange(int from, int added, int selStart, int s
 
 void SyntaxColorField::addKeyword(const QString& word)
 {
-    keyword_.append(word);
-    lookup_.reset();
+    keywords_.add(word);
 }
 
 void SyntaxColorField::ResetKeywords()
 {
-    keyword_.clear();
-    lookup_.reset();
-}
-
-void SyntaxColorField::rebuildLookup() const
-{
-    lookup_ = std::make_unique<Lookup>();
-    for (qsizetype i = 1; i < keyword_.size(); ++i) {
-        const QString folded = keyword_.at(i).toCaseFolded();
-        if (folded.isEmpty()) {
-            lookup_->emptyEntry = true;
-        } else if (allLetters(folded)) {
-            lookup_->words.insert(folded.toLatin1().toStdString());
-            lookup_->longest = std::max(lookup_->longest, int(folded.size()));
-        }
-    }
-}
-
-bool SyntaxColorField::isKeywordLetters(QStringView word) const
-{
-    if (!lookup_)
-        rebuildLookup();
-    if (word.isEmpty())
-        return lookup_->emptyEntry;
-    if (word.size() > lookup_->longest)
-        return false;
-    std::string folded(size_t(word.size()), '\0');   // short words stay in the string itself
-    for (qsizetype i = 0; i < word.size(); ++i)
-        folded[size_t(i)] = char(word.at(i).unicode() | 0x20);
-    return lookup_->words.find(std::string_view(folded)) != lookup_->words.end();
+    keywords_.clear();
 }
 
 bool SyntaxColorField::isKeyword(const QString& word) const
 {
-    if (allLetters(word))
-        return isKeywordLetters(word);
-    for (qsizetype i = 1; i < keyword_.size(); ++i) {
-        if (sameText(word, keyword_.at(i)))
-            return true;
-    }
-    return false;
+    return keywords_.contains(word);
 }
 
 bool SyntaxColorField::isLetter(const QString& c)
 {
-    return !c.isEmpty() && letterUnit(c.at(0).unicode());
+    return WordScan::isLetter(c);
 }
 
 bool SyntaxColorField::isDelimiter(const QString& c)
 {
-    if (c.isEmpty())
-        return true;
-    const char16_t u = c.at(0).unicode();
-    return u <= 47 || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
+    return WordScan::isDelimiter(c);
 }
 
 // --- colours ---
@@ -499,30 +276,13 @@ void SyntaxColorField::setCommentColor(const QColor& color)
 void SyntaxColorField::setKeywordColor(const QColor& color)
 {
     keywordColor_ = color;
-    keywordIndex_ = colourIndex(color);
+    keywordIndex_ = colours_.indexOf(color);
 }
 
 void SyntaxColorField::setNormalTextColor(const QColor& color)
 {
     normalTextColor_ = color;
-    normalIndex_ = colourIndex(color);
-}
-
-// Index 0 is the field's own text colour; every other colour applied gets an index of its own.
-quint8 SyntaxColorField::colourIndex(const QColor& color)
-{
-    const QRgb rgb = color.rgb();
-    for (qsizetype i = 0; i < applied_.size(); ++i) {
-        if (applied_.at(i).rgb() == rgb)
-            return quint8(i);
-    }
-    if (applied_.size() >= 256)
-        return 0;   // more colours than an index holds; never reached by the field's four
-    applied_.append(QColor(rgb));
-    QTextCharFormat format;
-    format.setForeground(QColor(rgb));
-    formats_.append(format);
-    return quint8(applied_.size() - 1);
+    normalIndex_ = colours_.indexOf(color);
 }
 
 // --- colouring ---
@@ -536,14 +296,14 @@ bool SyntaxColorField::delimiterAt(int position) const
 {
     if (position < 0 || position >= textLen())
         return true;
-    return delimiterUnit(document()->characterAt(position).unicode());
+    return WordScan::endsArea(document()->characterAt(position).unicode());
 }
 
 bool SyntaxColorField::letterAt(int position) const
 {
     if (position < 0 || position >= textLen())
         return false;
-    return letterUnit(document()->characterAt(position).unicode());
+    return WordScan::isLetter(document()->characterAt(position).unicode());
 }
 
 QString SyntaxColorField::textBetween(int from, int to) const
@@ -557,40 +317,15 @@ QString SyntaxColorField::textBetween(int from, int to) const
 void SyntaxColorField::colorizeArea(int start, int length)
 {
     Batch batch(this);
-    const int len = textLen();
-    int a = start;
-    while (a >= 1 && !delimiterAt(a - 1))
-        --a;
-    a = std::max(a, 0);
-    int b = start + length;
-    while (b >= 0 && b < len && !delimiterAt(b))
-        ++b;
-    b = std::min(b, len);
-    if (b - a <= 0)
+    const QTextDocument* doc = document();
+    const WordScan::Area area = WordScan::areaAround(start, length, textLen(),
+        [doc](int position) { return doc->characterAt(position).unicode(); });
+    if (area.to <= area.from)
         return;
-
-    // Every character that is not a letter ends a piece; the pieces are coloured, the
-    // characters between them are not.
-    const QString text = textBetween(a, b);
-    const QStringView view(text);
-    int pieceStart = 0;
-    for (int i = 0; i < int(view.size()); ++i) {
-        if (!letterUnit(view.at(i).unicode())) {
-            colourPiece(a + pieceStart, view.mid(pieceStart, i - pieceStart));
-            pieceStart = i + 1;
-        }
-    }
-    colourPiece(a + pieceStart, view.mid(pieceStart));
-}
-
-void SyntaxColorField::colourPiece(int start, QStringView word)
-{
-    if (word.isEmpty())
-        return;   // an empty piece: nothing to draw
-    const quint8 index = isKeywordLetters(word) ? keywordIndex_ : normalIndex_;
-    const int end = start + int(word.size());
-    if (colours_->fill(start, end, index))
-        addDirty(start, end);
+    const QString text = textBetween(area.from, area.to);
+    WordScan::forEachWord(text, keywords_, [&](int from, int to, bool keyword) {
+        colours_.paint(area.from + from, area.from + to, keyword ? keywordIndex_ : normalIndex_);
+    });
 }
 
 void SyntaxColorField::colorizeWord(int start, int length)
@@ -602,9 +337,7 @@ void SyntaxColorField::colorizeWord(int start, int length)
     if (to <= from)
         return;
     const QString word = textBetween(from, to);
-    const quint8 index = isKeyword(word) ? keywordIndex_ : normalIndex_;
-    if (colours_->fill(from, to, index))
-        addDirty(from, to);
+    colours_.paint(from, to, keywords_.contains(word) ? keywordIndex_ : normalIndex_);
 }
 
 void SyntaxColorField::setSelection(int start, int length)
@@ -636,38 +369,6 @@ void SyntaxColorField::ColorizeSection(int start, int length)
 
 // --- giving the colours to the layout ---
 
-void SyntaxColorField::addDirty(int from, int to)
-{
-    if (to <= from)
-        to = from + 1;
-    if (!dirty_.isEmpty()) {
-        auto& last = dirty_.last();
-        if (from <= last.second + kDirtyJoin && to >= last.first - kDirtyJoin) {
-            last.first = std::min(last.first, from);
-            last.second = std::max(last.second, to);
-            return;
-        }
-    }
-    dirty_.append({from, to});
-}
-
-// Moves the stretches noted so far along with an edit of the text.
-void SyntaxColorField::shiftDirty(int from, int removed, int added)
-{
-    const int delta = added - removed;
-    const auto map = [&](int p, bool end) {
-        if (p < from || (p == from && !end))
-            return p;
-        if (p >= from + removed)
-            return p + delta;
-        return end ? from + added : from;
-    };
-    for (auto& span : dirty_) {
-        span.first = map(span.first, false);
-        span.second = std::max(span.first + 1, map(span.second, true));
-    }
-}
-
 void SyntaxColorField::endBatch()
 {
     if (--batchDepth_ == 0)
@@ -676,21 +377,14 @@ void SyntaxColorField::endBatch()
 
 void SyntaxColorField::pushDirty()
 {
-    if (dirty_.isEmpty())
+    if (!colours_.hasDirty())
         return;
-    QList<std::pair<int, int>> spans;
-    spans.swap(dirty_);
-    std::sort(spans.begin(), spans.end());
+    const QList<ColourStore::Stretch> stretches = colours_.takeDirty();
     QTextDocument* doc = document();
     const int count = doc->characterCount();
-    int i = 0;
-    while (i < spans.size()) {
-        int from = spans.at(i).first;
-        int to = spans.at(i).second;
-        for (++i; i < spans.size() && spans.at(i).first <= to; ++i)
-            to = std::max(to, spans.at(i).second);
-        from = std::clamp(from, 0, count - 1);
-        to = std::clamp(to, from + 1, count);
+    for (const auto& [stretchFrom, stretchTo] : stretches) {
+        const int from = std::clamp(stretchFrom, 0, count - 1);
+        const int to = std::clamp(stretchTo, from + 1, count);
         int markFrom = -1;
         int markTo = -1;
         for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
@@ -712,8 +406,8 @@ bool SyntaxColorField::pushBlock(QTextBlock& block)
     const int position = block.position();
     const int length = block.length() - 1;
     QList<QTextLayout::FormatRange> ranges;
-    colours_->runs(position, position + length, [&](int start, int end, quint8 index) {
-        ranges.append({start - position, end - start, formats_.at(index)});
+    colours_.runs(position, position + length, [&](int start, int end, quint8 index) {
+        ranges.append({start - position, end - start, colours_.format(index)});
     });
     if (ranges.isEmpty() && block.userState() != kColouredBlock)
         return false;
@@ -748,9 +442,7 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
             const int added = int(edit.text.size());
             replaceLineEnds(firstBlock, removedBreaks,
                 document()->findBlock(std::min(start + added, textLen())).blockNumber() - firstBlock);
-            colours_->replace(start, end - start, added);
-            shiftDirty(start, end - start, added);
-            addDirty(start, start + added + 1);
+            colours_.edit(start, end - start, added);
             caret = start + added;
             lastStart = start;
             Event_TextChange(start, added, caret, 0);
@@ -762,10 +454,8 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
     }
     knownBlocks_ = document()->blockCount();
     knownChars_ = document()->characterCount();
-    if (colours_->size() != document()->characterCount()) {
-        colours_->reset(document()->characterCount());
-        addDirty(0, document()->characterCount());
-    }
+    if (colours_.size() != document()->characterCount())
+        colours_.reset(document()->characterCount());
     // The selection change of the last replacement: from the replaced text to the caret after it.
     seenSelStart_ = seenSelEnd_ = caret;
     if (!ignore) {

@@ -14,7 +14,13 @@
 //
 // The field is a plain text editor underneath: its layout keeps the cost of an edit independent
 // of the length of the text, where a rich text editor lays out every paragraph after the edit.
+//
+// The field is an adapter: the word scan and the keyword test (WordScan.h) and the colours kept
+// beside the text (ColourStore.h) are plain code; the field feeds them the document's edits and
+// gives their colours to the paragraphs' layouts.
+#include "ColourStore.h"
 #include "FileText.h"
+#include "WordScan.h"
 
 #include <QColor>
 #include <QList>
@@ -22,10 +28,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <QPlainTextEdit>
-#include <QTextCharFormat>
 #include <QTextEdit>
 #include <functional>
-#include <memory>
 
 class QKeyEvent;
 class QTextBlock;
@@ -43,7 +47,7 @@ public:
     int textLength = 0;             // length of the text at the last text change
     bool ignore = false;            // true while setSelection moves the selection
 
-    const QStringList& keyword() const { return keyword_; }
+    const QStringList& keyword() const { return keywords_.entries(); }
     QColor keywordColor() const { return keywordColor_; }
     QColor commentColor() const { return commentColor_; }
     QColor stringColor() const { return stringColor_; }
@@ -112,41 +116,31 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    class Colours;
     class Batch;
     friend class Batch;
 
     void documentContentsChange(int from, int removed, int added);
     void selectionMoved();
-    void colourPiece(int start, QStringView word);
-    bool isKeywordLetters(QStringView word) const;
-    void rebuildLookup() const;
     int textLen() const;
     bool delimiterAt(int position) const;
     bool letterAt(int position) const;
     QString textBetween(int from, int to) const;
-    quint8 colourIndex(const QColor& color);
-    void addDirty(int from, int to);
-    void shiftDirty(int from, int removed, int added);
     void pushDirty();
     bool pushBlock(QTextBlock& block);
     void endBatch();
     bool raiseKeyDown(const QString& key);
     void replaceLineEnds(int first, int removed, int added);
 
-    QStringList keyword_{QString()};
+    KeywordList keywords_;
     QColor keywordColor_;
     QColor commentColor_;
     QColor stringColor_;
     QColor normalTextColor_;
-    QColor baseTextColor_;                 // the colour of text that carries no format
+    QColor baseTextColor_{0, 0, 0};       // the colour of text that carries no format
 
-    std::unique_ptr<Colours> colours_;     // one colour index per document position
-    QList<QColor> applied_;                // colour of each index; index 0: the field's own text colour
-    QList<QTextCharFormat> formats_;       // the format drawing each index
+    ColourStore colours_;                  // one colour index per document position
     quint8 keywordIndex_ = 0;
     quint8 normalIndex_ = 0;
-    QList<std::pair<int, int>> dirty_;     // stretches whose drawn colours must be given to the layout
     int batchDepth_ = 0;
     bool inContentsChange_ = false;
     bool ownEdits_ = false;
@@ -154,9 +148,6 @@ private:
     bool quietSelection_ = false;
     int seenSelStart_ = 0;
     int seenSelEnd_ = 0;
-
-    struct Lookup;
-    mutable std::unique_ptr<Lookup> lookup_;   // keyword entries by their case-folded text
 
     std::function<bool(const QString&)> keyDownHandler_;
 

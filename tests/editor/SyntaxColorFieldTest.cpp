@@ -1,6 +1,6 @@
-// The keyword-colouring text field on its own: colours after real key presses, the character
-// classes, the keyword test, the selection bookkeeping, and what colouring must leave alone
-// (caret, undo history, modified flag, change signals).
+// The keyword-colouring text field on its own: colours after real key presses, the keyword
+// test, the selection bookkeeping, and what colouring must leave alone (caret, undo history,
+// modified flag, change signals). The word scan and the colour store have tests of their own.
 #include "TestRegistry.h"
 
 #include "editor/QBPrefs.h"
@@ -312,36 +312,6 @@ private slots:
         QCOMPARE(field.currentSelStart, 2);
         QCOMPARE(field.lastSelStart, 6);
         QCOMPARE(selChange.count(), 2);
-    }
-
-    void characterClasses_data()
-    {
-        QTest::addColumn<QString>("c");
-        QTest::addColumn<bool>("letter");
-        QTest::addColumn<bool>("delimiter");
-        QTest::newRow("A") << "A" << true << false;
-        QTest::newRow("z") << "z" << true << false;
-        QTest::newRow("digit") << "5" << false << false;
-        QTest::newRow("underscore") << "_" << false << true;
-        QTest::newRow("blank") << " " << false << true;
-        QTest::newRow("tab") << "\t" << false << true;
-        QTest::newRow("line end") << "\r" << false << true;
-        QTest::newRow("at sign") << "@" << false << true;
-        QTest::newRow("bracket") << "[" << false << true;
-        QTest::newRow("tilde") << "~" << false << true;
-        QTest::newRow("delete") << "\x7f" << false << false;
-        QTest::newRow("e acute") << "é" << false << false;
-        QTest::newRow("missing") << "" << false << true;
-        QTest::newRow("first of two") << "a(" << true << false;
-    }
-
-    void characterClasses()
-    {
-        QFETCH(QString, c);
-        QFETCH(bool, letter);
-        QFETCH(bool, delimiter);
-        QCOMPARE(SyntaxColorField::isLetter(c), letter);
-        QCOMPARE(SyntaxColorField::isDelimiter(c), delimiter);
     }
 
     void keywordTestSkipsTheFirstEntry()
