@@ -4,16 +4,27 @@ JOBS  ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps test-deps build run test bench clean
 
-deps:
-	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+# The browser that opens a made widget in the wizard's tests; only `make test` needs it.
+TEST_PACKAGES := chromium
+
+# Installs whichever of the packages named in $(1) are missing.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(DEBIAN_PACKAGES))
+
+test-deps: deps
+	$(call install_missing,$(TEST_PACKAGES))
 
 build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_BUILD_TESTS=OFF >/dev/null
@@ -22,7 +33,7 @@ build: deps
 run: build
 	cd build/release/bin && ./quillbox
 
-test: deps
+test: test-deps
 	# The readers of outside data under libFuzzer first: a bounded run from the committed corpus
 	# and regression cases; new units go to build/fuzz/work, crash inputs to build/fuzz/.
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQB_BUILD_TESTS=OFF -DQB_BUILD_FUZZ=ON >/dev/null

@@ -156,13 +156,12 @@ bool releaseIsNewer(const QString& running, const QString& release)
 
 bool betaIsNewer(const QString& running, const QString& beta)
 {
-    if (!isNewer(running, beta))
-        return false;
-    // A version without a beta number is below every beta number, and never below another
-    // version without one: a final build is told of betas, never of a final offered as a beta.
-    const Version have = parse(running);
-    const Version offer = parse(beta);
-    return offer.hasBeta && (!have.hasBeta || compareNumbers(have.beta, offer.beta) < 0);
+    // Only a text with a beta number is a beta: a final offered as the beta is never news. The
+    // comparison by significance does the rest: a beta of a later version is newer whatever its
+    // beta number, a beta of the running version only when its beta number is higher, and a
+    // final build is below its own version's betas (a version without a beta number is below
+    // every beta number).
+    return parse(beta).hasBeta && isNewer(running, beta);
 }
 
 QString resultMessage(const QString& running, const Values& values, bool* releaseNewer, bool* betaNewer)

@@ -50,10 +50,10 @@ QString runningVersion(const QString& versionString);
 // The released version is newer than the running one (by number, field by field in order of
 // significance). False when either text is no version.
 bool releaseIsNewer(const QString& running, const QString& release);
-// The beta version is newer than the running one: newer by the same rule, and the running
-// version's beta number strictly below the beta's, where a missing beta number is below every
-// beta number and not below another missing one. So a beta version without a beta number
-// ("3.0.1") is never offered, while a final 1.2.5 is told of 1.2.5 beta 2.
+// The beta version is newer than the running one: it carries a beta number and is newer by the
+// same rule, where the beta numbers decide only between betas of one version and a missing beta
+// number is below every beta number. So a beta version without a beta number ("3.0.1") is never
+// offered, a final 1.2.5 is told of 1.2.5 beta 2, and a running 1.2.5 beta 3 of 1.3.0 beta 1.
 bool betaIsNewer(const QString& running, const QString& beta);
 
 // The message a reply gives: "" when the reply names no released version (then no test runs).

@@ -75,7 +75,8 @@ private slots:
         QTest::addColumn<bool>("releaseNewer");
         QTest::addColumn<bool>("betaNewer");
         QTest::newRow("same") << "1.2.5" << "1.2.5" << false << false;
-        // A beta version must carry a beta number above the running one's.
+        // A beta version must carry a beta number; its number decides only between betas of one
+        // version, and a beta of a later version is newer whatever its number.
         QTest::newRow("third number up") << "1.2.5" << "1.2.6" << true << false;
         QTest::newRow("minor up, third down") << "1.2.5" << "1.3.0" << true << false;
         QTest::newRow("10 above 9") << "1.9.0" << "1.10.0" << true << false;
@@ -91,8 +92,12 @@ private slots:
         QTest::newRow("beta 10 above beta 9") << "1.2.5  Beta 9" << "1.2.5 beta 10" << true << true;
         QTest::newRow("final of the running beta's number") << "1.2.5  Beta 2" << "1.2.5" << false << false;
         QTest::newRow("later minor, higher beta number") << "1.2.5  Beta 3" << "1.3.0 beta 4" << true << true;
-        QTest::newRow("later minor, lower beta number") << "1.2.5  Beta 3" << "1.3.0 beta 1" << true << false;
-        QTest::newRow("later minor, same beta number") << "1.2.5  Beta 3" << "1.3.0 beta 3" << true << false;
+        QTest::newRow("later minor, lower beta number") << "1.2.5  Beta 3" << "1.3.0 beta 1" << true << true;
+        QTest::newRow("later minor, same beta number") << "1.2.5  Beta 3" << "1.3.0 beta 3" << true << true;
+        QTest::newRow("later third, lower beta number") << "1.2.5  Beta 3" << "1.2.6 beta 1" << true << true;
+        QTest::newRow("later major, beta 10 against beta 9") << "1.9.9  Beta 10" << "2.0.0 beta 9" << true << true;
+        QTest::newRow("earlier version, higher beta number") << "1.3.0  Beta 1" << "1.2.5 beta 3" << false << false;
+        QTest::newRow("same version, lower beta number") << "1.2.5  Beta 3" << "1.2.5 beta 1" << false << false;
         QTest::newRow("running beta told of a later final") << "1.2.5  Beta 3" << "1.3.0" << true << false;
         QTest::newRow("not a version offered") << "1.2.5" << "soon" << false << false;
         QTest::newRow("empty offered") << "1.2.5" << "" << false << false;
@@ -128,6 +133,7 @@ private slots:
         QTest::newRow("up to date, the beta names a later final") << "3.0.0" << "3.0.0" << "3.0.1" << upToDate;
         QTest::newRow("final told of its own beta") << "1.2.5" << "1.2.5" << "1.2.5 beta 2" << beta;
         QTest::newRow("running beta, same beta") << "1.2.5  Beta 2" << "1.2.5" << "1.2.5 beta 2" << upToDate;
+        QTest::newRow("running beta, a later version's first beta") << "1.2.5  Beta 3" << "1.2.5" << "1.3.0 beta 1" << beta;
         QTest::newRow("no released version, a beta") << "1.2.5" << "" << "9.0.0 beta 1" << "";
     }
 

@@ -90,7 +90,7 @@ private slots:
     void defaultWidgetRunsInABrowser()
     {
         if (!haveChromium())
-            QSKIP("No chromium on this machine");
+            QSKIP("No chromium on this machine: `make test` installs it (Debian's package chromium)");
         EditorFixture f;
         QVERIFY(f.ok());
         makeSupportFolder(f);
@@ -156,7 +156,7 @@ private slots:
         }
 
         if (!haveChromium())
-            QSKIP("No chromium on this machine");
+            QSKIP("No chromium on this machine: `make test` installs it (Debian's package chromium)");
         QString dom;
         const QString opened = openInChromium(f, bundle + "/" + mainHtml, &dom);
         QVERIFY2(!opened.contains(QStringLiteral("Uncaught")), qPrintable(opened));
