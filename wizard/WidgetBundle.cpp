@@ -208,8 +208,11 @@ namespace WidgetBundle {
 
 QString badNameMessage()
 {
-    return QStringLiteral("A widget's display name can not hold the character \"/\". Please change the Widget Display "
-                          "Name on the page \"Widget Name and Company\", then create the widget again.");
+    return QStringLiteral("A widget's display name can not be empty or only blanks, can not hold the character \"/\" "
+                          "and can not be longer than %1 bytes (%1 plain letters, fewer accented letters or letters "
+                          "of other scripts). Please change the Widget Display Name on the page \"Widget Name and "
+                          "Company\", then create the widget again.")
+        .arg(LongestDisplayName);
 }
 
 QString bundleExistsMessage(const QString& bundleName)
@@ -222,6 +225,20 @@ QString bundleExistsMessage(const QString& bundleName)
 bool isBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
+}
+
+bool isWritableName(const WizardFields& fields)
+{
+    // A blank name would give a hidden folder ".wdgt" holding ".html", ".css" and ".js".
+    if (isBlank(fields.fDisplayName))
+        return false;
+    const QString names[] = {fields.fDisplayName + QStringLiteral(".wdgt"), fields.htmlpageNameText,
+                             fields.CSSpageNameText, fields.JSpageNameText};
+    for (const QString& name : names) {
+        if (!Files::isValidName(name) || Files::toBytes(name).size() > LongestName)
+            return false;
+    }
+    return true;
 }
 
 void UpdateWindow(WizardFields& fields)
@@ -326,8 +343,9 @@ QString defaultSupportFolder()
 
 Created CreateNewWidget(WizardFields& fields, const QString& library, const QString& supportFolder)
 {
+    // Checked before anything is written: a name the file system refuses would fail half way.
     const QString bundleName = fields.fDisplayName + QStringLiteral(".wdgt");
-    if (!Files::isValidName(bundleName)) {
+    if (!isWritableName(fields)) {
         Dialogs::message(badNameMessage());
         return Created::Refused;
     }

@@ -20,12 +20,12 @@
 //   before every Create; changes fMainHTML and WidgetName.
 // - CreateNewWidget(fields, library, supportFolder): every Create. library is
 //   the editor's Personal Widget Library, supportFolder defaultSupportFolder(). It answers
-//   Refused when the display name is no file name or the bundle is already there (its message
-//   shown, nothing written, no field changed): the window then stays as it is. Otherwise it
-//   fills fMainPLIST (as fillPropertyList) and the three picture fields when they are blank (put
-//   them back into the controls), sets NewWidget, and answers Written when the bundle was
-//   written, Failed after "Error in create new widget"; after Written the window opens the
-//   library folder and has the editor load NewWidget.
+//   Refused when the display name cannot name the bundle (isWritableName) or the bundle is
+//   already there (its message shown, nothing written, no field changed): the window then stays
+//   as it is. Otherwise it fills fMainPLIST (as fillPropertyList) and the three picture fields
+//   when they are blank (put them back into the controls), sets NewWidget, and answers Written
+//   when the bundle was written, Failed after "Error in create new widget"; after Written the
+//   window opens the library folder and has the editor load NewWidget.
 #include <QString>
 
 struct WizardFields {
@@ -75,15 +75,27 @@ inline constexpr const char* BackPictureMissing = "Unable to rename back backgro
 inline constexpr const char* FrontPictureMissing = "Unable to rename front background image";
 inline constexpr const char* IconMissing = "Unable to rename icon image";
 // The refusals' messages: what is wrong with the name, and where to change it.
-QString badNameMessage();                         // a display name holding "/" or NUL
+QString badNameMessage();                         // a display name isWritableName refuses
 QString bundleExistsMessage(const QString& bundleName);
+
+// The longest name of a file or folder, in bytes of UTF-8: the limit of Linux file systems.
+inline constexpr qsizetype LongestName = 255;
+// The longest display name: the bundle folder's name, the display name with ".wdgt", is the
+// longest name made from it (the page files' names are the display name without its blanks
+// with ".html", ".css" or ".js"; the pictures and property lists have names of their own).
+inline constexpr qsizetype LongestDisplayName = LongestName - 5;
 
 // A text that is empty once leading and trailing white space is removed.
 bool isBlank(const QString& text);
 
+// Whether the display name can name a bundle: it is not blank, and the bundle folder and the
+// three page files named after it (fDisplayName with ".wdgt", htmlpageNameText,
+// CSSpageNameText, JSpageNameText) are each a valid file name of at most LongestName bytes.
+bool isWritableName(const WizardFields& fields);
+
 // What a Create came to.
 enum class Created {
-    Refused,   // the name is taken or no file name: its message shown, nothing written
+    Refused,   // the name is taken or cannot name the bundle: its message shown, nothing written
     Failed,    // "Error in create new widget" shown; what was written before stays
     Written,   // the whole bundle is in NewWidget
 };

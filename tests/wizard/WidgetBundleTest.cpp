@@ -7,6 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/Files.h"
 #include "wizard/WidgetBundle.h"
 #include "wizard/WizardTemplates.h"
 
@@ -405,8 +406,9 @@ private slots:
         QCOMPARE(f.fDefaultIcon, shippedSupport() + "/Icon.png");
     }
 
-    // Names that are no file names, and a bundle that is already there: a message, and nothing
-    // written or touched.
+    // Names that are no file names (blank, or too long: the limit's own rows are in
+    // nameLengthLimit), and a bundle that is already there: a message, and nothing written or
+    // touched.
     void refusedNames_data()
     {
         QTest::addColumn<QString>("display");
@@ -414,6 +416,10 @@ private slots:
         QTest::newRow("slash") << "My/Widget" << false;
         QTest::newRow("climbing out") << "../../x" << false;
         QTest::newRow("NUL") << QStringLiteral("My") + QChar(0) + QStringLiteral("Widget") << false;
+        QTest::newRow("84 three-byte letters") << QString(QChar(0x8A9E)).repeated(84) << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("white space only") << " \t " << false;
         QTest::newRow("bundle already there") << "Clock" << true;
     }
     void refusedNames()
@@ -540,20 +546,55 @@ private slots:
         }
     }
 
-    // An empty display name is a name: the bundle ".wdgt" with ".html", ".css" and ".js".
-    void emptyDisplayName()
+    // The limit of a name is 255 bytes of UTF-8, and the bundle folder's name, the display name
+    // as typed (blanks included) with ".wdgt", is the longest name made from it: at the limit the
+    // bundle is written whole under its own names, one byte over it is refused with nothing
+    // written.
+    void nameLengthLimit_data()
     {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("page");   // the page files' name without extension; "" when refused
+        const QString wide = QString(QChar(0x8A9E)).repeated(83);
+        QTest::newRow("250 letters") << QString(250, 'w') << QString(250, 'w');
+        QTest::newRow("251 letters") << QString(251, 'w') << "";
+        QTest::newRow("83 three-byte letters and a letter") << wide + "w" << wide + "w";
+        QTest::newRow("83 three-byte letters and two letters") << wide + "ww" << "";
+        QTest::newRow("249 letters and a blank") << QString(100, 'w') + " " + QString(149, 'w') << QString(249, 'w');
+        QTest::newRow("246 letters and 5 blanks") << QString(123, 'w') + "     " + QString(123, 'w') << "";
+    }
+    void nameLengthLimit()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, page);
         ScriptedDialogs dialogs;
         QTemporaryDir library;
-        WizardFields f = WizardFields::initial();
-        f.fDisplayName.clear();
+        WizardFields f = basicCreateFields();
+        f.fDisplayName = display;
         WidgetBundle::UpdateWindow(f);
-        QCOMPARE(WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport()), Created::Written);
-        const QString bundle = f.NewWidget;
-        QCOMPARE(bundle, library.path() + "/.wdgt");
-        QCOMPARE(entries(bundle), QStringList({".css", ".html", ".js", "Default.png", "Default_reverse.png", "Icon.png",
-                                               "Info.plist", "version.plist"}));
-        QVERIFY(dialogs.messages.isEmpty());
+        QString widgetName = QStringLiteral("MyWidget");
+        WidgetBundle::ApplyWidgetName(f, widgetName);
+        QCOMPARE(Files::toBytes(display + ".wdgt").size(), page.isEmpty() ? 256 : 255);
+
+        const Created created = WidgetBundle::CreateNewWidget(f, library.path(), shippedSupport());
+        if (page.isEmpty()) {
+            QCOMPARE(created, Created::Refused);
+            QCOMPARE(dialogs.messages, QStringList({WidgetBundle::badNameMessage()}));
+            QCOMPARE(entries(library.path()), QStringList());
+            QVERIFY(f.NewWidget.isEmpty());
+            return;
+        }
+        QCOMPARE(created, Created::Written);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(" | ")));
+        QCOMPARE(f.NewWidget, library.path() + "/" + display + ".wdgt");
+        QStringList expected = {"Default.png", "Default_reverse.png", "Icon.png", "Info.plist", "version.plist",
+                                page + ".html", page + ".css", page + ".js"};
+        expected.sort();
+        QStringList written = entries(f.NewWidget);
+        written.sort();
+        QCOMPARE(written, expected);
+        const QString html = QString::fromUtf8(EditorFixture::read(f.NewWidget + "/" + page + ".html"));
+        QVERIFY(html.contains("\"" + page + ".css\""));
+        QCOMPARE(EditorFixture::read(f.NewWidget + "/" + page + ".js"), WizardTemplates::mainJs().toUtf8());
     }
 };
 

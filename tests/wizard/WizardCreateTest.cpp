@@ -5,6 +5,7 @@
 #include "WizardDriver.h"
 
 #include "editor/Main.h"
+#include "platform/Files.h"
 #include "platform/Modal.h"
 #include "wizard/WizardTemplates.h"
 
@@ -202,17 +203,25 @@ private slots:
         QVERIFY(!plist.contains("My Widget"));
     }
 
-    // A Create refused before anything is written (the name is taken or is no file name)
-    // leaves the wizard open on its page with every field as the user left it, and says what to
-    // change; once the name is changed, the same Create writes the widget.
+    // A Create refused before anything is written (the name is taken, or is no file name: it
+    // holds a slash, is blank, or is too long once ".wdgt" follows it) leaves the wizard open on
+    // its page with every field as the user left it, and says what to change; once the name is
+    // changed, the same Create writes the widget.
     void refusedCreateKeepsTheWizard_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("taken");
+        const QString letters(251, QLatin1Char('a'));                  // 256 bytes with ".wdgt"
+        const QString wide = QString(QChar(0x8A9E)).repeated(84);     // 252 bytes, 257 with ".wdgt"
         for (const char* path : {"basic", "intermediate", "advanced"}) {
-            QTest::addRow("%s, name taken", path) << QString::fromLatin1(path) << "Tide Clock" << true;
-            QTest::addRow("%s, name with a slash", path) << QString::fromLatin1(path) << "Tide/Clock" << false;
+            const QString p = QString::fromLatin1(path);
+            QTest::addRow("%s, name taken", path) << p << "Tide Clock" << true;
+            QTest::addRow("%s, name with a slash", path) << p << "Tide/Clock" << false;
+            QTest::addRow("%s, 251 letters", path) << p << letters << false;
+            QTest::addRow("%s, 84 three-byte letters", path) << p << wide << false;
+            QTest::addRow("%s, empty", path) << p << "" << false;
+            QTest::addRow("%s, blanks only", path) << p << "   " << false;
         }
     }
 
@@ -264,6 +273,83 @@ private slots:
         QCOMPARE(EditorFixture::read(bundle + "/TideClock2.css"), QByteArray("body { color: red; }\n"));
         QCOMPARE(EditorFixture::read(bundle + "/Info.plist"), QByteArray("<plist>mine</plist>\n"));
         QCOMPARE(f.main()->Widget, f.sandbox() + "/Tide Clock 2.wdgt");
+        if (path == QLatin1String("advanced"))
+            QVERIFY(!WidgetWizardWin::hasInstance());
+        else
+            QVERIFY(!wizard->isVisible());
+    }
+
+    // The display name's limit, typed in: one byte over it the Create is refused and the
+    // wizard stays; one Backspace later the bundle's name, the display name with ".wdgt", is
+    // 255 bytes, the longest name made from it, and every path creates the widget whole (the
+    // advanced one by Return on page 11).
+    void nameAtTheLimitIsCreated_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");   // at the limit; typed with one letter more first
+        QTest::addColumn<QString>("page");   // the page files' name without extension
+        const QString letters(250, QLatin1Char('w'));
+        const QString wide = QString(QChar(0x8A9E)).repeated(83);
+        for (const char* path : {"basic", "intermediate", "advanced"}) {
+            const QString p = QString::fromLatin1(path);
+            QTest::addRow("%s, 250 letters", path) << p << letters << letters;
+            QTest::addRow("%s, 83 three-byte letters and a blank", path) << p << wide + " " << wide;
+        }
+    }
+
+    void nameAtTheLimitIsCreated()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        const QStringList library = TestFiles::tree(f.personalWidgets());
+        WidgetWizardWin* wizard = freshWizard();
+        showPage(wizard, 3);
+        typeInto(wizard, "fDisplayName", name + "x");
+        QCOMPARE(line(wizard, "fDisplayName"), name + "x");
+        const auto create = [&] {
+            if (path == QLatin1String("basic"))
+                push(wizard, "PushButton4");
+            else if (path == QLatin1String("intermediate"))
+                push(wizard, "PushButton5");
+            else
+                QTest::keyClick(wizard, Qt::Key_Return);
+        };
+        showPage(wizard, pageOf(path) == 11 ? 10 : pageOf(path));
+        if (path == QLatin1String("advanced"))
+            push(wizard, "nextbutton");
+        QCOMPARE(wizard->page(), pageOf(path));
+
+        create();
+        QCOMPARE(f.dialogs.messages, QStringList{WidgetBundle::badNameMessage()});
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->page(), pageOf(path));
+        QCOMPARE(TestFiles::tree(f.personalWidgets()), library);
+
+        f.dialogs.messages.clear();
+        QTest::keyClick(wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName")), Qt::Key_Backspace);
+        QCOMPARE(line(wizard, "fDisplayName"), name);
+        QCOMPARE(shown(wizard, "htmlpageNameText"), page + ".html");
+        create();
+
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+        const QString bundle = f.personalWidgets() + "/" + name + ".wdgt";
+        QCOMPARE(Files::toBytes(Files::name(bundle)).size(), 255);
+        QStringList expected = {"Default.png", "Default_reverse.png", "Icon.png", "Info.plist",
+                                page + ".css", page + ".html", page + ".js", "version.plist"};
+        expected.sort();
+        QStringList written = bundleFiles(bundle);
+        written.sort();
+        QCOMPARE(written, expected);
+        const QString html = text(EditorFixture::read(bundle + "/" + page + ".html"));
+        QVERIFY(html.contains("@import \"" + page + ".css\";"));
+        QVERIFY(html.contains("src=\"" + page + ".js\""));
+        QCOMPARE(f.opened, QStringList{"folder:" + f.personalWidgets()});
+        QCOMPARE(f.main()->Widget, f.sandbox() + "/" + name + ".wdgt");
+        QCOMPARE(bundleFiles(f.main()->Widget), bundleFiles(bundle));
         if (path == QLatin1String("advanced"))
             QVERIFY(!WidgetWizardWin::hasInstance());
         else

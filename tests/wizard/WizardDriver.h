@@ -46,6 +46,22 @@ inline void push(WidgetWizardWin* wizard, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A one-line field's text replaced by typing: all of it selected, then the text typed key by
+// key (a letter beyond ASCII arrives as an input method delivers it, as the key's text).
+inline void typeInto(WidgetWizardWin* wizard, const char* name, const QString& text)
+{
+    auto* field = wizard->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY2(field, name);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 inline QString line(WidgetWizardWin* wizard, const char* name)
 {
     return wizard->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
