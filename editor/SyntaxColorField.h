@@ -84,7 +84,8 @@ public:
 
     // The text of a file. The field shows one paragraph per line and keeps each line's own end
     // beside them (text widgets give every line end back as one paragraph break); a line end
-    // typed or pasted takes the file's own (FileText::typedLineEnd).
+    // typed (Return or Shift+Return, kit/LineBreakKeys.h) or pasted takes the file's own
+    // (FileText::typedLineEnd).
     void setFileText(const FileText& file);
     void setFileText(const QString& text);   // a text of the program's own (FileText::fromText)
     FileText fileText() const;               // the file as the field holds it now

@@ -1,6 +1,12 @@
 #include "AppCore.h"
 
-AppCore::AppCore(int& argc, char** argv) : QApplication(argc, argv) {}
+#include "LineBreakKeys.h"
+
+AppCore::AppCore(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Shift+Return breaks a line as Return does, in every multi-line field of every window.
+    LineBreakKeys::install(this);
+}
 
 AppCore::~AppCore() = default;
 

@@ -5,7 +5,8 @@
 // Qt's plain text answer (toPlainText) turns a no-break space into a blank and a line separator
 // into a line end; the field reads its document's own characters instead, so that what the user
 // types stays as typed. Line ends given to setText ("\r", "\r\n", "\n") are line breaks in the
-// widget and come back as "\n".
+// widget and come back as "\n". A line break typed with Return or Shift+Return is a "\n" too
+// (kit/LineBreakKeys.h); a line separator given to setText stays one.
 #include <QPlainTextEdit>
 #include <QString>
 

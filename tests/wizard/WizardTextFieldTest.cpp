@@ -1,10 +1,23 @@
 // The wizard's multi-line fields give back what they were given and what the user typed,
 // character for character, their lines ended in "\n".
 #include "TestRegistry.h"
+#include "WizardDriver.h"
 
 #include "wizard/WizardTextField.h"
 
 #include <QTest>
+
+namespace {
+// The keys that break a line in a multi-line field.
+void addBreakKeys()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+}
+}
 
 class WizardTextFieldTest : public QObject {
     Q_OBJECT
@@ -68,6 +81,55 @@ private slots:
         WizardTextField field;
         field.setText(given);
         QCOMPARE(field.text(), expected);
+    }
+
+    // Every key that breaks a line gives a "\n", never the Unicode line separator (which CSS
+    // and HTML do not take as white space); a separator the text held stays.
+    void typedBreaksAreLineFeeds_data() { addBreakKeys(); }
+
+    void typedBreaksAreLineFeeds()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WizardTextField field;
+        field.setText(QStringLiteral("p{}\u2028q{}\ni{}\n"));
+        field.show();
+        field.setFocus();
+        field.moveCursor(QTextCursor::Start);
+        field.moveCursor(QTextCursor::EndOfBlock);
+        QTest::keyClick(&field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(&field, QStringLiteral("b{}"));
+        QCOMPARE(field.text(), QStringLiteral("p{}\u2028q{}\nb{}\ni{}\n"));
+    }
+
+    // What the wizard writes from a field holds the typed break as "\n".
+    void typedBreakIsWrittenAsALineFeed_data() { addBreakKeys(); }
+
+    void typedBreakIsWrittenAsALineFeed()
+    {
+        using namespace WizardDriver;
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        WidgetWizardWin* wizard = freshWizard();
+        wizard->findChild<QLineEdit*>(QStringLiteral("fDisplayName"))->setText(QStringLiteral("Breaks"));
+        showPage(wizard, 10);
+        WizardTextField* css = templ(wizard, "fMainCSS");
+        QVERIFY(css);
+        css->setText(QStringLiteral("p{}\ni{}\n"));
+        css->setFocus();
+        css->moveCursor(QTextCursor::Start);
+        css->moveCursor(QTextCursor::EndOfBlock);
+        QTest::keyClick(css, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(css, QStringLiteral("b{}"));
+
+        showPage(wizard, 3);
+        push(wizard, "PushButton4");
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+        QCOMPARE(EditorFixture::read(f.personalWidgets() + "/Breaks.wdgt/Breaks.css"), QByteArray("p{}\nb{}\ni{}\n"));
+        discardWizard();
     }
 };
 
