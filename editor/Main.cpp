@@ -397,11 +397,16 @@ void Main::Event_EnableMenuItems()
     EditReplace()->setEnabled(true);
 }
 
-static bool acceptedDrop(const QString& path)
+// Whether a dragged item is of one of the drop types. Judging a drag never fails: an item that
+// cannot be looked at is not accepted, with no word while the mouse passes over the window.
+static bool acceptedDrop(const QString& path) noexcept
 {
-    for (const QString& name : kDropTypes)
-        if (const FileType* type = FileTypes::byName(name); type && FileTypes::matches(*type, path))
-            return true;
+    try {
+        for (const QString& name : kDropTypes)
+            if (const FileType* type = FileTypes::byName(name); type && FileTypes::matches(*type, path))
+                return true;
+    } catch (...) {
+    }
     return false;
 }
 

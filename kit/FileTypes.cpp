@@ -52,7 +52,7 @@ bool FileTypes::matches(const FileType& type, const QString& path)
         return Files::isFolder(path);
     if (Files::isFolder(path))
         return false;
-    const QByteArray code = TypeCreator::type(path);
+    const QByteArray code = TypeCreator::type(path);   // none when it cannot be read: the name decides
     if (!code.isEmpty() && type.MacType != "????" && code == type.MacType.toLatin1())
         return true;
     const QString name = Files::name(path);

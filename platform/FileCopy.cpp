@@ -323,4 +323,9 @@ void setTestAttributesRefused(bool refused)
     attributesRefused() = refused;
 }
 
+bool testAttributesRefused()
+{
+    return attributesRefused();
+}
+
 } // namespace Files

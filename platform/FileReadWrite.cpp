@@ -93,6 +93,41 @@ QByteArray readUpTo(const QString& path, qint64 limit, bool whole)
         tooLarge();
     return bytes;
 }
+
+// The calls that set what a saved file keeps of the old one beyond the data; the test hook of
+// the copy (setTestAttributesRefused) makes each fail, as on a volume that keeps none.
+int setMode(int fd, mode_t mode)
+{
+    if (testAttributesRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::fchmod(fd, mode);
+}
+
+void copyCodes(int from, int to)
+{
+    if (testAttributesRefused())
+        throw PlatformFailure(QStringLiteral("Could not set the attribute user.mac.type"), EPERM);
+    TypeCreator::copyBetweenDescriptors(from, to);
+}
+
+// What a saved file keeps of the one it replaces (previous, -1 when it could not be opened):
+// its type/creator codes, then its mode. The codes go first: a mode that forbids writing (a
+// read-only file) forbids writing them too. A volume that keeps no modes or codes, or refuses
+// one, still gets the data, and the save goes on without a word, as a copy does: a refusal here
+// is no failure of the save.
+void keepAttributes(int previous, int out, mode_t mode)
+{
+    if (previous >= 0) {
+        try {
+            copyCodes(previous, out);
+        } catch (const PlatformFailure&) {
+            // kept nowhere, as a mode that cannot be kept
+        }
+    }
+    setMode(out, mode);
+}
 }
 
 QByteArray read(const QString& path, qint64 limit)
@@ -121,18 +156,18 @@ void write(const QString& path, const QByteArray& bytes)
     if (replacing)
         previous.reset(::openat(folder.get(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
 
+    // A new file replacing one is made no more open than the old one (and writeable by its
+    // owner, for its codes) until it takes the old one's mode, so that a mode the file system
+    // refuses never leaves the saved file readable by more users than before.
+    const mode_t made = replacing ? (old.st_mode & 0777) | 0600 : 0666;
     const QByteArray temporary = temporaryName(name);
-    Fd out(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    Fd out(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, made));
     if (!out.valid())
         fail(QStringLiteral("Could not write in the folder of"), path, errno);
     try {
         writeAll(out.get(), bytes.constData(), size_t(bytes.size()), path);
-        if (replacing) {
-            if (::fchmod(out.get(), old.st_mode & 07777) != 0)
-                fail(QStringLiteral("Could not set the mode of"), path, errno);
-            if (previous.valid())
-                TypeCreator::copyBetweenDescriptors(previous.get(), out.get());
-        }
+        if (replacing)
+            keepAttributes(previous.get(), out.get(), old.st_mode & 07777);
         if (::fdatasync(out.get()) != 0)
             fail(QStringLiteral("Could not write"), path, errno);
         if (::close(out.release()) != 0)

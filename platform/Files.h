@@ -52,7 +52,8 @@ QDateTime modified(const QString& path);   // local time; invalid when the entry
 constexpr qint64 ReadLimit = qint64(1) << 30;
 QByteArray read(const QString& path, qint64 limit = ReadLimit);
 QByteArray readStart(const QString& path, qint64 size);       // at most the first size bytes
-// Atomic (a new file renamed over the old one); mode and type/creator carried over. A symbolic
+// Atomic (a new file renamed over the old one); mode and type/creator carried over where the
+// file system keeps them (the data is saved where it keeps none, as for a copy). A symbolic
 // link standing at path is replaced by the file, never written through.
 void write(const QString& path, const QByteArray& bytes);
 void createEmptyFile(const QString& path);                    // fails when it exists (never empties a file)
@@ -82,8 +83,8 @@ void rename(const QString& path, const QString& newPath);     // also a move wit
 // there is no failure.
 void removeTree(const QString& path);
 
-// Tests: every mode, time and type/creator code that a copy sets on its new file fails, as on a
-// volume that keeps none.
+// Tests: every mode, time and type/creator code that a copy or a save sets on its new file
+// fails, as on a volume that keeps none.
 void setTestAttributesRefused(bool refused);
 
 // The system's text for an error number (a failure's code()).

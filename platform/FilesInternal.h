@@ -80,5 +80,7 @@ bool copyLink(const At& from, const At& to, const struct stat& st);
 // Copies a named pipe (whose entry is st) as a pipe to to, as `cp -R` does; a same-named file,
 // link or pipe is replaced. Answers false when to is the very pipe already.
 bool copyPipe(const At& to, const struct stat& st);
+// Whether the test hook setTestAttributesRefused is on; the save honours it as the copy does.
+bool testAttributesRefused();
 
 } // namespace Files

@@ -25,19 +25,15 @@ bool isLink(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// A code that cannot be read is no code, as a missing one is: a file the user may not read (or
+// one in a folder the user may not enter) has none, and its type is judged by its name.
 QByteArray readAttribute(const QString& path, const char* name)
 {
     const QByteArray native = Files::toBytes(path);
     char buffer[256];
     const ssize_t size = ::lgetxattr(native.constData(), name, buffer, sizeof buffer);
-    if (size < 0) {
-        const int error = errno;
-        if (unsupported(error) || error == ENOENT || error == ERANGE)
-            return {};
-        throw PlatformFailure(QStringLiteral("Could not read the attribute %1 of \"%2\": %3")
-                                  .arg(QLatin1String(name), path, QString::fromLocal8Bit(std::strerror(error))),
-                              error);
-    }
+    if (size < 0)
+        return {};
     return QByteArray(buffer, int(size));
 }
 
@@ -76,14 +72,8 @@ QByteArray readDescriptorAttribute(int fd, const char* name)
 {
     char buffer[256];
     const ssize_t size = ::fgetxattr(fd, name, buffer, sizeof buffer);
-    if (size < 0) {
-        const int error = errno;
-        if (unsupported(error) || error == ERANGE)
-            return {};
-        throw PlatformFailure(QStringLiteral("Could not read the attribute %1: %2")
-                                  .arg(QLatin1String(name), QString::fromLocal8Bit(std::strerror(error))),
-                              error);
-    }
+    if (size < 0)
+        return {};   // no code, as for a path
     return QByteArray(buffer, int(size));
 }
 

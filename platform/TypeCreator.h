@@ -6,7 +6,9 @@
 #include <QString>
 
 namespace TypeCreator {
-QByteArray type(const QString& path);      // empty when none
+// Empty when none, and when the code cannot be read (a file the user may not read has no code);
+// reading never throws.
+QByteArray type(const QString& path);
 QByteArray creator(const QString& path);
 // Sets the codes given; an empty code is left as it is. Throws on a failure other than a
 // file system without extended attributes.

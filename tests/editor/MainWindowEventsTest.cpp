@@ -2,12 +2,15 @@
 // menu handlers and its activation.
 #include "TestRegistry.h"
 #include "EditorFixture.h"
+#include "FileColumnDriver.h"
+#include "TestFiles.h"
 
 #include "app/App.h"
 #include "kit/Menu.h"
 #include "kit/MenuHandlers.h"
 #include "editor/FindWindow.h"
 #include "editor/Main.h"
+#include "editor/SyntaxColorField.h"
 #include "platform/ESToolbarController.h"
 #include "services/HelpWin.h"
 
@@ -18,10 +21,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Closes a window of ours and lets its deletion come round.
@@ -103,6 +111,75 @@ private slots:
         QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 3);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(f.opened.isEmpty());
+    }
+
+    // An item the user may not read (another user's private file, or a file in another user's
+    // folder) dragged over the window and dropped on it ends nothing and shows nothing: a type
+    // code that cannot be read is none, so its name judges it, and the text being edited stays.
+    void unreadableItemsEndNothing_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("lockFolder");   // the item's folder is another user's, closed to others
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("picture of mode 0") << "photo.png" << false << true;
+        QTest::newRow("text of mode 0") << "notes.txt" << false << false;
+        QTest::newRow("picture in another user's folder") << "photo.jpg" << true << true;
+        QTest::newRow("text in another user's folder") << "notes.txt" << true << false;
+    }
+    void unreadableItemsEndNothing()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, lockFolder);
+        QFETCH(bool, accepted);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        f.loadBundle(QStringLiteral("Edited.wdgt"), {{"main.js", "var a;\n"}});
+        QVERIFY(FileColumnDriver::openRow(main, "main.js"));
+        SyntaxColorField* field = FileColumnDriver::editor(main);
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        FileColumnDriver::typeText(field, QStringLiteral("var typed;"));
+        const QString edited = FileColumnDriver::editorText(main);
+        QVERIFY(edited.contains(QStringLiteral("var typed;")));
+
+        const QString folder = f.root() + "/Shared";
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/" + item;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("bytes") == 5);
+        }
+        const QByteArray locked = QFile::encodeName(lockFolder ? folder : path);
+        QCOMPARE(::chmod(locked.constData(), lockFolder ? 0700 : 0), 0);
+        if (lockFolder)
+            QCOMPARE(::chown(locked.constData(), 4242, 4242), 0);
+        App* app = App::instance();
+        app->unhandledReports.clear();
+
+        const TestFiles::PermissionsHeld held;
+        const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            QSKIP("this process passes every permission: no file is closed to it");
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(main, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QCoreApplication::sendEvent(main, &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+
+        QCOMPARE(app->unhandledReports, QStringList());
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QVERIFY(Main::hasInstance());
+        QCOMPARE(FileColumnDriver::editorText(main), edited);
+        QCOMPARE(main->control<QLineEdit>("FileNameText")->text(), QStringLiteral("main.js"));
     }
 
     // A document opened from the desktop reaches OpenDocument and changes nothing.

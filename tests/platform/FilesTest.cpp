@@ -10,13 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -44,6 +47,22 @@ bool attributesSupported(const QString& folder)
     const bool ok = ::setxattr(probe.constData(), "user.probe", "1", 1, 0) == 0;
     QFile::remove(folder + "/.xattr-probe");
     return ok;
+}
+
+// Whether this process is held to the permissions of files (TestFiles::PermissionsHeld): a
+// read-only file in folder cannot be opened for writing.
+bool heldToPermissions(const QString& folder)
+{
+    const QByteArray probe = QFile::encodeName(folder + "/.held-probe");
+    const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+    if (made < 0)
+        return false;
+    ::close(made);
+    const int fd = ::open(probe.constData(), O_WRONLY);
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(probe.constData());
+    return fd < 0;
 }
 
 } // namespace
@@ -74,6 +93,82 @@ private slots:
         Files::write(path, QByteArray());
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(contents(path), QByteArray());
+    }
+
+    // A read-only file saves as any other, with its mode and its type/creator codes, also for a
+    // user held to permissions: the codes reach the new file before the mode that forbids
+    // writing them.
+    void writeKeepsModeAndCodesOfAReadOnlyFile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("codes");
+        QTest::newRow("read-only, with codes") << 0444 << true;
+        QTest::newRow("only its owner may read, with codes") << 0400 << true;
+        QTest::newRow("read-only, no codes") << 0444 << false;
+        QTest::newRow("writeable, with codes") << 0644 << true;
+    }
+    void writeKeepsModeAndCodesOfAReadOnlyFile()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, codes);
+        QTemporaryDir dir;
+        if (!attributesSupported(dir.path()))
+            QSKIP("no extended attributes here");
+        const QString path = dir.filePath("Info.plist");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        if (codes)
+            TypeCreator::set(path, "TEXT", "pled");
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        const TestFiles::PermissionsHeld held;
+        if (!heldToPermissions(dir.path()))
+            QSKIP("this process passes every permission: no file is read-only to it");
+
+        QVERIFY_THROWS_NO_EXCEPTION(Files::write(path, "new"));
+        QCOMPARE(contents(path), QByteArray("new"));
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(TypeCreator::type(path), codes ? QByteArray("TEXT") : QByteArray());
+        QCOMPARE(TypeCreator::creator(path), codes ? QByteArray("pled") : QByteArray());
+        QCOMPARE(entryCount(dir.path()), 1);   // no temporary file left beside it
+    }
+
+    // Where the file system keeps no modes or type/creator codes (the test hook refuses each),
+    // a save still puts the new data in place, leaves nothing beside it, and the saved file is
+    // never open to more users than the one it replaces.
+    void writeKeepsTheDataWhereModeAndCodesCannotBeKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("codes");
+        QTest::newRow("private, with codes") << 0600 << true;
+        QTest::newRow("private, no codes") << 0600 << false;
+        QTest::newRow("executable, with codes") << 0755 << true;
+        QTest::newRow("read-only, with codes") << 0444 << true;
+    }
+    void writeKeepsTheDataWhereModeAndCodesCannotBeKept()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, codes);
+        QTemporaryDir dir;
+        if (codes && !attributesSupported(dir.path()))
+            QSKIP("no extended attributes here");
+        const QString path = dir.filePath("run.sh");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        if (codes)
+            TypeCreator::set(path, "TEXT", "ttxt");
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+
+        Files::setTestAttributesRefused(true);
+        const auto restore = qScopeGuard([] { Files::setTestAttributesRefused(false); });
+        QVERIFY_THROWS_NO_EXCEPTION(Files::write(path, "new"));
+        Files::setTestAttributesRefused(false);
+        QCOMPARE(contents(path), QByteArray("new"));
+        QCOMPARE(entryCount(dir.path()), 1);
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0077 & ~mode_t(mode)), 0);
     }
 
     void failedWriteLeavesOldFile()

@@ -1,14 +1,19 @@
 // Type and creator codes in extended attributes.
 #include "support/TestRegistry.h"
+#include "support/TestFiles.h"
 
 #include "platform/Failure.h"
 #include "platform/TypeCreator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 class TypeCreatorTest : public QObject {
     Q_OBJECT
@@ -65,6 +70,45 @@ private slots:
         QCOMPARE(TypeCreator::type(link), QByteArray());
         QCOMPARE(TypeCreator::type(dir_.filePath("missing")), QByteArray());
         QVERIFY_THROWS_EXCEPTION(PlatformFailure, TypeCreator::set(dir_.filePath("missing"), "TEXT", "ttxt"));
+    }
+
+    // A code that cannot be read is no code, as a missing one is: a file of another user that the
+    // user may not read, or one in another user's folder, answers none, and a copy from it
+    // carries none; nothing throws.
+    void unreadableCodesAreNone_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("lockFolder");   // the folder is another user's, closed to others
+        QTest::newRow("file of mode 0") << "Open" << false;
+        QTest::newRow("file in another user's folder") << "Private" << true;
+    }
+    void unreadableCodesAreNone()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, lockFolder);
+        const QString place = dir_.filePath(folder);
+        QVERIFY(QDir().mkpath(place));
+        const QString path = place + "/photo.png";
+        QFile(path).open(QIODevice::WriteOnly);
+        TypeCreator::set(path, "PNGf", "prvw");
+        QCOMPARE(TypeCreator::type(path), QByteArray("PNGf"));
+        const QByteArray native = QFile::encodeName(lockFolder ? place : path);
+        QCOMPARE(::chmod(native.constData(), lockFolder ? 0700 : 0), 0);
+        if (lockFolder)
+            QCOMPARE(::chown(native.constData(), 4242, 4242), 0);
+        const QString copy = file(folder + "-copy.png");
+
+        const TestFiles::PermissionsHeld held;
+        const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            QSKIP("this process passes every permission: no file is closed to it");
+        }
+        QCOMPARE(TypeCreator::type(path), QByteArray());
+        QCOMPARE(TypeCreator::creator(path), QByteArray());
+        TypeCreator::copy(path, copy);
+        QCOMPARE(TypeCreator::type(copy), QByteArray());
+        QCOMPARE(TypeCreator::creator(copy), QByteArray());
     }
 };
 
