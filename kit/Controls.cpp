@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -133,6 +134,27 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     mousePressEvent(event);
+}
+
+void Listbox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = ListIndex();
+    QTreeWidget::mouseMoveEvent(event);   // with the button held, the row under the mouse is selected
+    selectionMovedFrom(before);
+}
+
+void Listbox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = ListIndex();
+    QTreeWidget::keyPressEvent(event);
+    selectionMovedFrom(before);
+}
+
+void Listbox::selectionMovedFrom(int before)
+{
+    const int row = ListIndex();
+    if (SelectionMoved && row >= 0 && row != before)
+        SelectionMoved(row);
 }
 
 QFont sized(QFont font, int pixels)

@@ -19,6 +19,23 @@ QString freeNameBeside(const QString& target)
     throw PlatformFailure(QStringLiteral("No free name beside \"%1\"").arg(target), EEXIST);
 }
 
+// A widget bundle is a document: a folder whose name ends in ".wdgt", in any case.
+bool isBundleName(const QString& name)
+{
+    const QString ending = QStringLiteral(".wdgt");
+    return name.size() >= ending.size() && sameText(name.right(ending.size()), ending);
+}
+
+// The first folder of path, from its end up, that is a bundle; "" when none is.
+QString bundleAbove(QString folder)
+{
+    for (; !folder.isEmpty() && folder != QLatin1String("/"); folder = Files::parent(folder)) {
+        if (isBundleName(Files::name(folder)))
+            return folder;
+    }
+    return {};
+}
+
 } // namespace
 
 namespace BundleMoves {
@@ -34,8 +51,15 @@ void checkTarget(const QString& source, const QString& target)
     if (Files::isFolder(source) && Files::isInside(target, source))
         throw PlatformFailure(QStringLiteral("\"%1\" lies inside \"%2\"").arg(target, source), EINVAL);
     const QString folder = Files::parent(target);
-    if (!Files::isFolder(Files::canonical(folder)))
+    const QString place = Files::canonical(folder);
+    if (!Files::isFolder(place))
         throw PlatformFailure(QStringLiteral("The folder \"%1\" is not there").arg(folder), ENOENT);
+    // Nothing goes inside another bundle, by the path as given or by where its links lead.
+    for (const QString& way : {folder, place}) {
+        const QString bundle = bundleAbove(way);
+        if (!bundle.isEmpty())
+            throw PlatformFailure(QStringLiteral("\"%1\" lies inside the bundle \"%2\"").arg(target, bundle), EINVAL);
+    }
 }
 
 void copy(const QString& source, const QString& target)

@@ -1,7 +1,9 @@
 #pragma once
 // Copying and moving a library entry (a bundle folder or a single file) to a new place. Neither
 // ever replaces or merges into what is there: a target that exists, is the entry itself or lies
-// inside it is refused before anything changes. Both throw PlatformFailure on failure.
+// inside it is refused before anything changes. Nor does anything go inside a widget bundle (a
+// folder whose name ends in ".wdgt", in any case): a target with such a folder anywhere on its
+// path, as given or as its links resolve, is refused too. Both throw PlatformFailure on failure.
 #include <QString>
 
 namespace BundleMoves {

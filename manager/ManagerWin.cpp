@@ -92,6 +92,7 @@ ManagerWin::ManagerWin()
     list_->setColumnWidth(0, inside * 40 / 100);
     list_->setColumnWidth(1, inside * 40 / 100);
     list_->CellClick = [this](int row, int column, int x, int y) { return LibraryBox_CellClick(row, column, x, y); };
+    list_->SelectionMoved = [this](int row) { LibraryBox_SelectionMoved(row); };
 
     auto* group = make(new QGroupBox(QStringLiteral("Individual Widget Properties"), this), "GroupBox1",
                        {20, 380, 538, 115});
@@ -208,17 +209,27 @@ void ManagerWin::PopupMenu1_Change()
     });
 }
 
+void ManagerWin::showRow(int row)
+{
+    if (row < 0)
+        return;
+    required<QLabel>(this, "Nametext")->setText(list_->cell(row, 0));
+    required<QLabel>(this, "modDateText")->setText(list_->cell(row, 1));
+    // Shows the state only: setChecked does not run the box's action.
+    required<QCheckBox>(this, "EnableBox")->setChecked(list_->cell(row, 2) == QLatin1String("Enabled"));
+}
+
 bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
 {
-    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] {
-        if (row < 0)
-            return;
-        required<QLabel>(this, "Nametext")->setText(list_->cell(row, 0));
-        required<QLabel>(this, "modDateText")->setText(list_->cell(row, 1));
-        // Shows the state only: setChecked does not run the box's action.
-        required<QCheckBox>(this, "EnableBox")->setChecked(list_->cell(row, 2) == QLatin1String("Enabled"));
-    });
+    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(row); });
     return false;
+}
+
+// The fields always name the highlighted row, so that Rename, Save As and the box act on the
+// widget the user sees chosen, however it was chosen.
+void ManagerWin::LibraryBox_SelectionMoved(int row)
+{
+    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(row); });
 }
 
 void ManagerWin::changeEntry(bool copy)
@@ -230,6 +241,7 @@ void ManagerWin::changeEntry(bool copy)
         request.defaultName = QLatin1Char('1') + required<QLabel>(this, "Nametext")->text();
         request.title = QStringLiteral("Save your Widget");
         request.offerReplace = false;   // a name that is taken is refused below, never replaced
+        request.documentEnding = QStringLiteral(".wdgt");   // a bundle is answered by its name, never entered
         const QString target = Dialogs::saveFile(request);
         if (target.isEmpty())
             return;

@@ -24,6 +24,8 @@ public:
     bool Event_KeyDown(const QString& key, bool command);
     void PopupMenu1_Change();
     bool LibraryBox_CellClick(int row, int column, int x, int y);
+    // The keys (or a drag) moved the selection to row: it is shown as a click on it shows it.
+    void LibraryBox_SelectionMoved(int row);
     void SaveButton_Action();
     void PushButton1_Action();
     void ShowButton_Action();
@@ -38,6 +40,8 @@ private:
     // The folder of a library number; nil for the Apple Widget Library when no volume has one.
     static QString libraryFolder(int n);
     int chosenLibrary() const;
+    // The row's name, date and state in the group's fields; the box's action does not run.
+    void showRow(int row);
     // Save As and Rename: the dialog, then the copy or the move of the selected row's entry.
     void changeEntry(bool copy);
     // The Dashboard switch: the setting command, its message, then the Dock's restart.

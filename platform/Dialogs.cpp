@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtGlobal>
@@ -20,22 +23,109 @@ QString caption(const FileRequest& request)
 }
 
 // The open and save dialogs: the title as the caption and the prompt as the file-name field's
-// label (a prompt without a title is the caption); empty when cancelled.
+// label (a prompt without a title is the caption).
+class FileDialog final : public QFileDialog {
+public:
+    FileDialog(const FileRequest& request, AcceptMode mode)
+        : QFileDialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType)),
+          documentEnding_(mode == AcceptSave ? request.documentEnding : QString())
+    {
+        // The desktop's own dialog would enter a document folder like any other; the option comes
+        // before the dialog's other settings.
+        if (!documentEnding_.isEmpty())
+            setOption(DontUseNativeDialog);
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
+        if (!request.prompt.isEmpty() && !request.title.isEmpty())
+            setLabelText(FileName, request.prompt);
+        if (mode == AcceptSave) {
+            setOption(DontConfirmOverwrite, !request.offerReplace);
+            if (!request.defaultName.isEmpty())
+                selectFile(request.defaultName);
+        }
+        if (!documentEnding_.isEmpty()) {
+            // The dialog calls its button "Open" for any folder named in the field; a document
+            // folder is saved, like a file. These come after the dialog's own updates.
+            if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                connect(field, &QLineEdit::textChanged, this, &FileDialog::keepSaveCaption);
+            connect(this, &QFileDialog::currentChanged, this, &FileDialog::keepSaveCaption);
+            connect(this, &QFileDialog::directoryEntered, this, &FileDialog::keepSaveCaption);
+            keepSaveCaption();
+        }
+    }
+
+    // The chosen file; empty when cancelled.
+    QString answer() const
+    {
+        if (result() != Accepted)
+            return {};
+        if (!answer_.isEmpty())
+            return answer_;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.constFirst();
+    }
+
+    // The dialog enters a folder whose name is typed or chosen and Save pressed; a document
+    // folder is answered instead, as a file would be (asking first whether to replace it when
+    // the caller may). Everything else is the dialog's own.
+    void accept() override
+    {
+        const QString chosen = named();
+        if (!isDocumentFolder(chosen)) {
+            QFileDialog::accept();
+            return;
+        }
+        if (!testOption(DontConfirmOverwrite)) {
+            const auto replace = QMessageBox::warning(
+                this, windowTitle(),
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (replace != QMessageBox::Yes)
+                return;
+        }
+        answer_ = chosen;
+        Q_EMIT filesSelected(QStringList(chosen));
+        Q_EMIT fileSelected(chosen);
+        done(Accepted);
+    }
+
+private:
+    // The name in the field (a row chosen in the list puts its name there) in the folder shown;
+    // empty for none and for "..", the dialog's way up.
+    QString named() const
+    {
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = field ? field->text() : QString();
+        if (typed.isEmpty() || typed == QLatin1String(".."))
+            return {};
+        return directory().absoluteFilePath(typed);
+    }
+
+    void keepSaveCaption()
+    {
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (save && isDocumentFolder(named()))
+            save->setText(QFileDialog::tr("&Save"));
+    }
+
+    bool isDocumentFolder(const QString& path) const
+    {
+        if (documentEnding_.isEmpty() || path.isEmpty() || fileMode() != AnyFile)
+            return false;
+        const QFileInfo info(path);
+        return info.isDir() && info.fileName().endsWith(documentEnding_, Qt::CaseInsensitive);
+    }
+
+    QString documentEnding_;
+    QString answer_;
+};
+
 QString fileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.prompt.isEmpty() && !request.title.isEmpty())
-        dialog.setLabelText(QFileDialog::FileName, request.prompt);
-    if (mode == QFileDialog::AcceptSave) {
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.offerReplace);
-        if (!request.defaultName.isEmpty())
-            dialog.selectFile(request.defaultName);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    FileDialog dialog(request, mode);
+    dialog.exec();
+    return dialog.answer();
 }
 
 // The real dialogs of the desktop.

@@ -29,6 +29,9 @@ struct FileRequest {
                            // empty, or a name no type has, for any file
     bool offerReplace = true;  // save dialog only: false when the caller never replaces what is
                                // there, so the dialog does not ask whether to replace a name taken
+    QString documentEnding{};  // save dialog only: a folder whose name ends in this text (".wdgt"),
+                               // in any case, is a document: its name, typed or chosen, is the
+                               // answer, never a folder to enter. Empty: every folder is entered.
 };
 
 class DialogBackend {

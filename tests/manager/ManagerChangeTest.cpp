@@ -1,18 +1,42 @@
-// Save As, Rename and Show: the save dialog's settings, copies and moves on disk, a target that
-// exists or lies inside the entry, a copy that fails half-way, and the library shown.
+// Save As, Rename and Show: the save dialog's settings, the desktop's own dialog with a bundle's name,
+// copies and moves on disk, a target that exists, lies inside the entry or inside another bundle,
+// a copy that fails half-way, and the library shown.
 #include "ManagerWorld.h"
 #include "support/TestRegistry.h"
+#include "support/DialogDriver.h"
 #include "support/TestFiles.h"
+#include "support/Waiting.h"
 
 #include "platform/Entries.h"
 #include "platform/Files.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <sys/stat.h>
 
 namespace {
 const auto snapshot = &ManagerWorld::snapshot;
+
+// The scripted dialogs, but with the desktop's own save dialog.
+class DesktopSaveDialog : public ScriptedDialogs {
+public:
+    DesktopSaveDialog()
+    {
+        Dialogs::setBackend(nullptr);
+        desktop_ = Dialogs::backend();
+        Dialogs::setBackend(this);
+    }
+
+    QString saveFile(const FileRequest& request) override
+    {
+        fileRequests.append(request);
+        return desktop_->saveFile(request);
+    }
+
+private:
+    DialogBackend* desktop_ = nullptr;
+};
 }
 
 class ManagerChangeTest : public QObject {
@@ -158,6 +182,12 @@ private slots:
             row("the entry itself") << "Clock.wdgt";
             row("inside the entry") << "Clock.wdgt/en.lproj/Copy.wdgt";
             row("a missing folder") << "Nowhere/Copy.wdgt";
+            // Nothing goes inside another bundle, at any depth, under any name.
+            row("inside another bundle") << "Other.wdgt/Other.wdgt";
+            row("deep inside another bundle") << "Other.wdgt/en.lproj/Copy.wdgt";
+            row("a file name inside another bundle") << "Other.wdgt/notes";
+            row("inside a bundle named in capitals") << "Upper.WDGT/Copy.wdgt";
+            row("inside a bundle through a link") << "Link/Copy.wdgt";
         }
     }
 
@@ -171,6 +201,8 @@ private slots:
         ManagerWorld::write(w.personal + "/Other.wdgt/only-here", "mine");
         ManagerWorld::write(w.personal + "/file.txt", "text");
         QVERIFY(QDir(w.personal).mkdir("Empty.wdgt"));
+        QVERIFY(QDir(w.personal).mkdir("Upper.WDGT"));
+        QVERIFY(QFile::link(w.personal + "/Other.wdgt", w.personal + "/Link"));
         const QStringList before = snapshot(w.personal);
         w.open();
         QVERIFY(w.clickRow("Clock.wdgt"));
@@ -180,6 +212,44 @@ private slots:
         QCOMPARE(snapshot(w.personal), before);
         // The list is not filled again: the row stays selected.
         QCOMPARE(w.list()->selectedItems().size(), 1);
+    }
+
+    // The desktop's save dialog, as the user meets it: the name of a bundle that is there,
+    // typed and confirmed, is the answer (never a folder to enter), and is refused as taken.
+    void realDialogAnswersABundleName_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Save As") << "SaveButton";
+        QTest::newRow("Rename") << "PushButton1";
+    }
+
+    void realDialogAnswersABundleName()
+    {
+        QFETCH(QString, button);
+        ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        ManagerWorld::makeBundle(w.personal, "Copy.wdgt");
+        const QStringList before = snapshot(w.personal);
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        DesktopSaveDialog dialogs;
+        bool answered = false;
+        const bool shown = DialogDriver::whileShown([&] { w.press(button.toLatin1().constData()); }, [&](QDialog* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            dialog->activateWindow();
+            field->setFocus();
+            Waiting::until([&] { return field->hasFocus(); });
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("Copy.wdgt"));
+            QTest::keyClick(field, Qt::Key_Return);
+            answered = !dialog->isVisible();
+        });
+        QVERIFY(shown);
+        QVERIFY(answered);
+        QCOMPARE(dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
+        QCOMPARE(snapshot(w.personal), before);
+        QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt"}));
     }
 
     void noRowSelected_data()

@@ -2,15 +2,23 @@
 // own file dialogs show.
 #include "support/DialogDriver.h"
 #include "support/TestRegistry.h"
+#include "support/Waiting.h"
 
 #include "platform/Dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+const QString kLongBundle = QString(250, QLatin1Char('b')) + QStringLiteral(".wdgt");   // 255 bytes, the most a name holds
+}
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -110,6 +118,95 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(asked, offerReplace);
         QCOMPARE(chosen, offerReplace ? QString() : taken);
+    }
+
+    // A save dialog whose caller counts bundles as documents answers a bundle's name, typed and
+    // confirmed, as the chosen name; ordinary folders, and bundles for other callers, are entered.
+    void saveDialogDocumentFolders_data()
+    {
+        QTest::addColumn<QString>("ending");    // the request's document ending
+        QTest::addColumn<QString>("start");     // where the dialog opens, relative to the folder
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saveButton");   // Save clicked; else Return in the name field
+        QTest::addColumn<bool>("offerReplace");
+        QTest::addColumn<QString>("answer");    // relative to the folder; "" for none
+        QTest::addColumn<QString>("shown");     // where the dialog stands when no name was answered
+        QTest::newRow("a bundle, Return") << ".wdgt" << "" << "Copy.wdgt" << false << false << "Copy.wdgt" << "";
+        QTest::newRow("a bundle, Save") << ".wdgt" << "" << "Copy.wdgt" << true << false << "Copy.wdgt" << "";
+        QTest::newRow("a bundle's name of 255 bytes") << ".wdgt" << "" << kLongBundle << false << false << kLongBundle
+                                                      << "";
+        QTest::newRow("a bundle's ending in capitals") << ".wdgt" << "" << "Upper.WDGT" << false << false
+                                                       << "Upper.WDGT" << "";
+        QTest::newRow("a bundle the caller may replace, asked first") << ".wdgt" << "" << "Copy.wdgt" << false << true
+                                                                      << "Copy.wdgt" << "";
+        QTest::newRow("a new name") << ".wdgt" << "" << "New.wdgt" << false << false << "New.wdgt" << "";
+        QTest::newRow("an ordinary folder is entered") << ".wdgt" << "" << "Folder" << false << false << ""
+                                                       << "Folder";
+        QTest::newRow("a folder named like a bundle but longer") << ".wdgt" << "" << "Copy.wdgt1" << false << false
+                                                                 << "" << "Copy.wdgt1";
+        QTest::newRow("the way up from inside a bundle") << ".wdgt" << "Copy.wdgt" << ".." << false << false << ""
+                                                         << "";
+        QTest::newRow("bundles entered for other callers") << "" << "" << "Copy.wdgt" << false << false << ""
+                                                           << "Copy.wdgt";
+    }
+
+    void saveDialogDocumentFolders()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(bool, saveButton);
+        QFETCH(bool, offerReplace);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const QString& folder : {QStringLiteral("Copy.wdgt/en.lproj"), QStringLiteral("Upper.WDGT"),
+                                      QStringLiteral("Folder"), QStringLiteral("Copy.wdgt1"), kLongBundle})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        FileRequest request;
+        request.title = QStringLiteral("Save your Widget");
+        request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
+        request.startFolder = QDir(dir.path()).filePath(start);
+        request.offerReplace = offerReplace;
+        request.documentEnding = ending;
+
+        QString chosen = QStringLiteral("<not answered>");
+        bool asked = false;
+        QString standsIn, caption;
+        const bool opened = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); }, [&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            // As the user types: in the front window, into the field that has the focus.
+            files->activateWindow();
+            field->setFocus();
+            Waiting::until([&] { return field->hasFocus(); });
+            field->clear();
+            QTest::keyClicks(field, typed);
+            caption = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text();
+            // The question, if any, is answered "Yes".
+            asked = DialogDriver::whileShown(
+                [&] {
+                    if (saveButton)
+                        files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+                    else
+                        QTest::keyClick(field, Qt::Key_Return);
+                },
+                [](QDialog* question) {
+                    if (auto* box = qobject_cast<QMessageBox*>(question))
+                        box->button(QMessageBox::Yes)->click();
+                });
+            standsIn = files->directory().absolutePath();
+        });
+        QVERIFY(opened);
+        // The button says what it does: Save for a name it answers, Open for a folder it enters.
+        QCOMPARE(caption, answer.isEmpty() ? QFileDialog::tr("&Open") : QFileDialog::tr("&Save"));
+        QCOMPARE(asked, offerReplace);
+        QCOMPARE(chosen, answer.isEmpty() ? QString() : dir.filePath(answer));
+        if (answer.isEmpty())
+            QCOMPARE(standsIn, QDir(dir.filePath(shown)).absolutePath());
     }
 
     // The desktop's open and save dialogs show the title as their caption and the prompt as the
