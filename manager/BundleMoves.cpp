@@ -1,4 +1,5 @@
 #include "BundleMoves.h"
+#include "WidgetState.h"
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
@@ -19,18 +20,11 @@ QString freeNameBeside(const QString& target)
     throw PlatformFailure(QStringLiteral("No free name beside \"%1\"").arg(target), EEXIST);
 }
 
-// A widget bundle is a document: a folder whose name ends in ".wdgt", in any case.
-bool isBundleName(const QString& name)
-{
-    const QString ending = QStringLiteral(".wdgt");
-    return name.size() >= ending.size() && sameText(name.right(ending.size()), ending);
-}
-
 // The first folder of path, from its end up, that is a bundle; "" when none is.
 QString bundleAbove(QString folder)
 {
     for (; !folder.isEmpty() && folder != QLatin1String("/"); folder = Files::parent(folder)) {
-        if (isBundleName(Files::name(folder)))
+        if (WidgetState::isBundleName(Files::name(folder)))
             return folder;
     }
     return {};

@@ -241,7 +241,7 @@ void ManagerWin::changeEntry(bool copy)
         request.defaultName = QLatin1Char('1') + required<QLabel>(this, "Nametext")->text();
         request.title = QStringLiteral("Save your Widget");
         request.offerReplace = false;   // a name that is taken is refused below, never replaced
-        request.documentEnding = QStringLiteral(".wdgt");   // a bundle is answered by its name, never entered
+        request.isDocument = WidgetState::isBundleName;   // a bundle is answered by its name, never entered
         const QString target = Dialogs::saveFile(request);
         if (target.isEmpty())
             return;

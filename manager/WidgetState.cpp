@@ -26,4 +26,13 @@ QString enabledName(const QString& name)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".wdgt");
 }
 
+bool isBundleName(const QString& name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1) == QLatin1Char('1'))
+        --end;
+    const QString ending = QStringLiteral(".wdgt");
+    return end >= ending.size() && sameText(name.mid(end - ending.size(), ending.size()), ending);
+}
+
 } // namespace WidgetState

@@ -28,11 +28,11 @@ class FileDialog final : public QFileDialog {
 public:
     FileDialog(const FileRequest& request, AcceptMode mode)
         : QFileDialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType)),
-          documentEnding_(mode == AcceptSave ? request.documentEnding : QString())
+          isDocument_(mode == AcceptSave ? request.isDocument : nullptr)
     {
         // The desktop's own dialog would enter a document folder like any other; the option comes
         // before the dialog's other settings.
-        if (!documentEnding_.isEmpty())
+        if (isDocument_)
             setOption(DontUseNativeDialog);
         setAcceptMode(mode);
         setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
@@ -43,7 +43,7 @@ public:
             if (!request.defaultName.isEmpty())
                 selectFile(request.defaultName);
         }
-        if (!documentEnding_.isEmpty()) {
+        if (isDocument_) {
             // The dialog calls its button "Open" for any folder named in the field; a document
             // folder is saved, like a file. These come after the dialog's own updates.
             if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -111,13 +111,13 @@ private:
 
     bool isDocumentFolder(const QString& path) const
     {
-        if (documentEnding_.isEmpty() || path.isEmpty() || fileMode() != AnyFile)
+        if (!isDocument_ || path.isEmpty() || fileMode() != AnyFile)
             return false;
         const QFileInfo info(path);
-        return info.isDir() && info.fileName().endsWith(documentEnding_, Qt::CaseInsensitive);
+        return info.isDir() && isDocument_(info.fileName());
     }
 
-    QString documentEnding_;
+    std::function<bool(const QString& name)> isDocument_;
     QString answer_;
 };
 

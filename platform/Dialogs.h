@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,9 +30,10 @@ struct FileRequest {
                            // empty, or a name no type has, for any file
     bool offerReplace = true;  // save dialog only: false when the caller never replaces what is
                                // there, so the dialog does not ask whether to replace a name taken
-    QString documentEnding{};  // save dialog only: a folder whose name ends in this text (".wdgt"),
-                               // in any case, is a document: its name, typed or chosen, is the
-                               // answer, never a folder to enter. Empty: every folder is entered.
+    // Save dialog only: a folder whose name this answers true for (a widget bundle) is a
+    // document: its name, typed or chosen, is the answer, never a folder to enter. None: every
+    // folder is entered.
+    std::function<bool(const QString& name)> isDocument{};
 };
 
 class DialogBackend {

@@ -188,6 +188,7 @@ private slots:
             row("a file name inside another bundle") << "Other.wdgt/notes";
             row("inside a bundle named in capitals") << "Upper.WDGT/Copy.wdgt";
             row("inside a bundle through a link") << "Link/Copy.wdgt";
+            row("inside a disabled bundle") << "Off.wdgt1/Copy.wdgt";
         }
     }
 
@@ -202,6 +203,7 @@ private slots:
         ManagerWorld::write(w.personal + "/file.txt", "text");
         QVERIFY(QDir(w.personal).mkdir("Empty.wdgt"));
         QVERIFY(QDir(w.personal).mkdir("Upper.WDGT"));
+        ManagerWorld::makeBundle(w.personal, "Off.wdgt1");
         QVERIFY(QFile::link(w.personal + "/Other.wdgt", w.personal + "/Link"));
         const QStringList before = snapshot(w.personal);
         w.open();
@@ -219,16 +221,21 @@ private slots:
     void realDialogAnswersABundleName_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("Save As") << "SaveButton";
-        QTest::newRow("Rename") << "PushButton1";
+        QTest::addColumn<QString>("typed");
+        for (const char* typed : {"Copy.wdgt", "Off.wdgt1"}) {
+            QTest::addRow("Save As, %s", typed) << "SaveButton" << typed;
+            QTest::addRow("Rename, %s", typed) << "PushButton1" << typed;
+        }
     }
 
     void realDialogAnswersABundleName()
     {
         QFETCH(QString, button);
+        QFETCH(QString, typed);
         ManagerWorld w;
         ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
         ManagerWorld::makeBundle(w.personal, "Copy.wdgt");
+        ManagerWorld::makeBundle(w.personal, "Off.wdgt1");
         const QStringList before = snapshot(w.personal);
         w.open();
         QVERIFY(w.clickRow("Clock.wdgt"));
@@ -241,7 +248,7 @@ private slots:
             field->setFocus();
             Waiting::until([&] { return field->hasFocus(); });
             field->clear();
-            QTest::keyClicks(field, QStringLiteral("Copy.wdgt"));
+            QTest::keyClicks(field, typed);
             QTest::keyClick(field, Qt::Key_Return);
             answered = !dialog->isVisible();
         });
@@ -249,7 +256,7 @@ private slots:
         QVERIFY(answered);
         QCOMPARE(dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
         QCOMPARE(snapshot(w.personal), before);
-        QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt"}));
+        QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt", "Off.wdgt1"}));
     }
 
     void noRowSelected_data()

@@ -169,7 +169,8 @@ private slots:
         request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
         request.startFolder = QDir(dir.path()).filePath(start);
         request.offerReplace = offerReplace;
-        request.documentEnding = ending;
+        if (!ending.isEmpty())
+            request.isDocument = [ending](const QString& name) { return name.endsWith(ending, Qt::CaseInsensitive); };
 
         QString chosen = QStringLiteral("<not answered>");
         bool asked = false;
