@@ -41,6 +41,21 @@ void closeWindow(QWidget* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Drags path over the window and drops it there, as the desktop does; answers whether the
+// window accepted the drag and the drop.
+QPair<bool, bool> dragAndDrop(QWidget* window, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QCoreApplication::sendEvent(window, &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+
 bool activate(QWidget* window)
 {
     window->show();
@@ -93,17 +108,7 @@ private slots:
             QVERIFY(file.write("bytes") == 5);
         }
 
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        enter.setAccepted(false);
-        QCoreApplication::sendEvent(main, &enter);
-        QCOMPARE(enter.isAccepted(), accepted);
-
-        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        drop.setAccepted(false);
-        QCoreApplication::sendEvent(main, &drop);
-        QCOMPARE(drop.isAccepted(), accepted);
+        QCOMPARE(dragAndDrop(main, path), qMakePair(accepted, accepted));
 
         // Nothing changes: no message, no widget, the welcome page, the item untouched.
         QCOMPARE(f.dialogs.messages, QStringList());
@@ -164,16 +169,7 @@ private slots:
             ::close(probe);
             QSKIP("this process passes every permission: no file is closed to it");
         }
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        enter.setAccepted(false);
-        QCoreApplication::sendEvent(main, &enter);
-        QCOMPARE(enter.isAccepted(), accepted);
-        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        drop.setAccepted(false);
-        QCoreApplication::sendEvent(main, &drop);
-        QCOMPARE(drop.isAccepted(), accepted);
+        QCOMPARE(dragAndDrop(main, path), qMakePair(accepted, accepted));
 
         QCOMPARE(app->unhandledReports, QStringList());
         QCOMPARE(f.dialogs.messages, QStringList());

@@ -1,4 +1,5 @@
 // The list control's cell-click hook: every click reaches it once, a double click as two clicks.
+#include "RowMouse.h"
 #include "TestRegistry.h"
 
 #include "kit/Controls.h"
@@ -7,17 +8,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <memory>
-
-namespace {
-// Sends one mouse event of the left button at the centre of a row, as the window system does.
-void send(Listbox* box, QEvent::Type type, int row)
-{
-    const QPointF at = box->visualItemRect(box->topLevelItem(row)).center();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, box->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(box->viewport(), &event);
-}
-}
 
 class ListboxTest : public QObject {
     Q_OBJECT
@@ -51,8 +41,8 @@ private slots:
         doubleClick(box.get(), 1, secondPress);
         QCOMPARE(clicks, QList<int>({1, 1}));
         // One more single click is the third.
-        send(box.get(), QEvent::MouseButtonPress, 2);
-        send(box.get(), QEvent::MouseButtonRelease, 2);
+        RowMouse::send(box.get(), QEvent::MouseButtonPress, 2);
+        RowMouse::send(box.get(), QEvent::MouseButtonRelease, 2);
         QCOMPARE(clicks, QList<int>({1, 1, 2}));
     }
 
@@ -88,8 +78,8 @@ private slots:
             refilled = true;
             return false;
         };
-        send(box.get(), QEvent::MouseButtonPress, 0);
-        send(box.get(), QEvent::MouseButtonRelease, 0);
+        RowMouse::send(box.get(), QEvent::MouseButtonPress, 0);
+        RowMouse::send(box.get(), QEvent::MouseButtonRelease, 0);
         QVERIFY(refilled);
         QCOMPARE(box->ListIndex(), -1);
         box->setListIndex(1);
@@ -113,12 +103,12 @@ private slots:
 private:
     static void doubleClick(Listbox* box, int row, bool secondPress)
     {
-        send(box, QEvent::MouseButtonPress, row);
-        send(box, QEvent::MouseButtonRelease, row);
+        RowMouse::send(box, QEvent::MouseButtonPress, row);
+        RowMouse::send(box, QEvent::MouseButtonRelease, row);
         if (secondPress)
-            send(box, QEvent::MouseButtonPress, row);
-        send(box, QEvent::MouseButtonDblClick, row);
-        send(box, QEvent::MouseButtonRelease, row);
+            RowMouse::send(box, QEvent::MouseButtonPress, row);
+        RowMouse::send(box, QEvent::MouseButtonDblClick, row);
+        RowMouse::send(box, QEvent::MouseButtonRelease, row);
     }
 };
 

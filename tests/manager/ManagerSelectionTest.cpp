@@ -1,23 +1,13 @@
 // The group's fields follow the highlighted row however it was chosen: by a click, by the keys or
 // by dragging the mouse; Rename, Save As and the check box then act on the widget named there.
 #include "ManagerWorld.h"
+#include "support/RowMouse.h"
 #include "support/TestRegistry.h"
 
 #include "platform/Entries.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-
-namespace {
-// One mouse event of the left button at the centre of a row of the list.
-void sendMouse(QTreeWidget* list, QEvent::Type type, int row)
-{
-    const QPointF at = list->visualItemRect(list->topLevelItem(row)).center();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &event);
-}
-}
 
 class ManagerSelectionTest : public QObject {
     Q_OBJECT
@@ -69,11 +59,11 @@ private slots:
         for (const char* name : {"Alarm.wdgt", "Clock.wdgt", "Notes.wdgt1"})
             ManagerWorld::makeBundle(w.personal, QString::fromLatin1(name));
         w.open();
-        sendMouse(w.list(), QEvent::MouseButtonPress, 0);
+        RowMouse::send(w.list(), QEvent::MouseButtonPress, 0);
         QCOMPARE(w.text("Nametext"), QStringLiteral("Alarm.wdgt"));
-        sendMouse(w.list(), QEvent::MouseMove, 1);
-        sendMouse(w.list(), QEvent::MouseMove, 2);
-        sendMouse(w.list(), QEvent::MouseButtonRelease, 2);
+        RowMouse::send(w.list(), QEvent::MouseMove, 1);
+        RowMouse::send(w.list(), QEvent::MouseMove, 2);
+        RowMouse::send(w.list(), QEvent::MouseButtonRelease, 2);
         QCOMPARE(w.list()->indexOfTopLevelItem(w.list()->selectedItems().value(0)), 2);
         QCOMPARE(w.text("Nametext"), QStringLiteral("Notes.wdgt1"));
         QCOMPARE(w.text("modDateText"), w.column(1).at(2));

@@ -3,6 +3,7 @@
 // controls by name, its buttons pushed as the user pushes them, and the support folder's two
 // default pictures in the application folder.
 #include "EditorFixture.h"
+#include "FileColumnDriver.h"
 #include "TestFiles.h"
 
 #include "editor/Main.h"
@@ -54,12 +55,7 @@ inline void typeInto(WidgetWizardWin* wizard, const char* name, const QString& t
     QVERIFY2(field, name);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(field, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    FileColumnDriver::typeText(field, text);
 }
 
 inline QString line(WidgetWizardWin* wizard, const char* name)
