@@ -1,7 +1,8 @@
 // The copy of one entry, the one rule for every copy: a regular file's bytes, what it keeps beside
-// them (mode, type/creator codes, times, each where the file system takes it), a link as a link,
-// a named pipe as a pipe, and a new entry made beside a same-named one and then put in its
-// place. The single-file copies are here; the folder walk copies each of its entries here too.
+// them (type/creator codes, mode, times, each where the file system takes it, each set on the new
+// entry itself), a link as a link, a named pipe as a pipe, and a new entry made beside a
+// same-named one and then put in its place. The single-file copies are here; the folder walk
+// copies each of its entries here too.
 #include "platform/FilesInternal.h"
 
 #include "platform/Failure.h"

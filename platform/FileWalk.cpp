@@ -87,9 +87,9 @@ constexpr std::size_t kOpenLevels = 16;
 // Whether level stays open while the walk works at depth top. Besides the top folder and the
 // deepest kOpenLevels, the walk holds the levels that top turns into when its lowest set bits are
 // cleared one by one (for top 1000: 992, 960, 896, 768, 512): at most one for each bit of the
-// depth, so a walk 30,000 levels deep holds some 30 levels (two descriptors each in a copy), and
-// a level let go is opened again from one held not far above it, the way back from depth n
-// costing some n·log2(n)/2 openings in all.
+// depth, so a walk 30,000 levels deep holds some 26 levels (two descriptors each in a copy), and
+// a level let go is opened again from one held not far above it. A level the walk keeps at
+// depth top+1 it kept at depth top, so going down never opens a folder again.
 bool keeps(std::size_t level, std::size_t top)
 {
     if (level == 0 || level + kOpenLevels > top)

@@ -162,6 +162,22 @@ bool changeBottom(const QString& root, int depth, const QByteArray& bytes)
     return written;
 }
 
+// Removes the folders by the walk under test when it goes, whatever the test came to: a tree
+// past the system's path limit is more than QTemporaryDir can remove.
+struct RemovedByWalk {
+    QStringList folders;
+    ~RemovedByWalk()
+    {
+        for (const QString& folder : folders) {
+            try {
+                Files::removeTree(folder);
+            } catch (const PlatformFailure&) {
+                // what the test checks is said there
+            }
+        }
+    }
+};
+
 } // namespace
 
 class FileWalkTest : public QObject {
@@ -280,6 +296,7 @@ private slots:
         const QString source = at(temp.path(), QStringLiteral("Deep.wdgt"));
         const QString destination = at(temp.path(), QStringLiteral("Sandbox/Deep.wdgt"));
         const QString item = at(temp.path(), QStringLiteral("Copy.wdgt"));
+        const RemovedByWalk removed{{destination, item, source}};   // QTemporaryDir cannot reach such depths
         QVERIFY(makeChain(source, depth, filesAround, "first"));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
         QStringList failures;
