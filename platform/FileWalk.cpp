@@ -154,6 +154,14 @@ public:
         }
     }
 
+    // Whether a path of many names is opened in one call (openat2); false once the system
+    // refuses it.
+    static bool& manyNamesAtOnce()
+    {
+        static bool supported = true;
+        return supported;
+    }
+
     // Opens the top level's folders again where they were let go: each level the walk keeps is
     // opened along the names from the nearest held level above and checked to be the folder it
     // was. When one cannot be (moved away, taken out of reach), the levels from the one below
@@ -247,12 +255,6 @@ private:
             next = last + 1;
         }
         return step.release();
-    }
-
-    static bool& manyNamesAtOnce()
-    {
-        static bool supported = true;
-        return supported;
     }
 
     // Opens the folder at the relative path names below folder, refusing a link anywhere on the
@@ -479,6 +481,11 @@ void emptyTree(Trail& trail)
 }
 
 } // namespace
+
+void setTestOneNameAtATime(bool oneName)
+{
+    Trail::manyNamesAtOnce() = !oneName;
+}
 
 void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)
 {

@@ -100,6 +100,8 @@ bool copyPipe(const At& to, const struct stat& st);
 // is no failure, as for a file's mode.
 void keepFolderMode(int fd, mode_t mode);
 
+// Tests: a walk opens a folder again a name at a time, as where the system has no openat2.
+void setTestOneNameAtATime(bool oneName);
 // Tests: called between the making of a pipe and the setting of its mode and times, with the
 // folder and the name it was made under (an empty function for none).
 void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,33 +72,20 @@ bool attributesSupported(const QString& folder)
     return ok;
 }
 
-// A chain of depth nested folders "d" below root, made by open folders (no path reaches its
-// depths). With filesAround, each level also holds "a" before its folder and "z" after it,
-// holding the level's number; the deepest folder holds "end" with bottom.
-bool makeChain(const QString& root, int depth, bool filesAround, const QByteArray& bottom)
+// A chain of depth nested folders of one name, made and read by open folders (no path reaches
+// its depths). With filesAround, each level also holds "a" before its folder and "z" after it
+// (in the one entry order), holding the level's number; the deepest folder holds "end".
+struct Chain {
+    int depth;
+    bool filesAround;
+    QByteArray name;
+};
+
+bool put(int folder, const char* name, const QByteArray& bytes)
 {
-    auto put = [](int folder, const char* name, const QByteArray& bytes) {
-        const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-        return (fd < 0 || ::close(fd) == 0) && whole;
-    };
-    if (!QDir().mkpath(root))
-        return false;
-    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool made = folder >= 0;
-    for (int level = 1; made && level <= depth; ++level) {
-        const QByteArray number = QByteArray::number(level);
-        made = (!filesAround || (put(folder, "a", number) && put(folder, "z", number)))
-               && ::mkdirat(folder, "d", 0755) == 0;
-        const int below = made ? ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-        ::close(folder);
-        folder = below;
-        made = folder >= 0;
-    }
-    made = made && put(folder, "end", bottom);
-    if (folder >= 0)
-        ::close(folder);
-    return made;
+    const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return (fd < 0 || ::close(fd) == 0) && whole;
 }
 
 QByteArray readAt(int folder, const char* name)
@@ -114,50 +102,75 @@ QByteArray readAt(int folder, const char* name)
     return bytes;
 }
 
+bool makeChain(const QString& root, const Chain& chain, const QByteArray& bottom)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool made = folder >= 0;
+    for (int level = 1; made && level <= chain.depth; ++level) {
+        const QByteArray number = QByteArray::number(level);
+        made = (!chain.filesAround || (put(folder, "a", number) && put(folder, "z", number)))
+               && ::mkdirat(folder, chain.name.constData(), 0755) == 0;
+        const int below = made ? ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(folder);
+        folder = below;
+        made = folder >= 0;
+    }
+    made = made && put(folder, "end", bottom);
+    if (folder >= 0)
+        ::close(folder);
+    return made;
+}
+
+// The deepest folder of the chain below root, open; -1 with the level where the chain ends.
+int bottomOf(const QString& root, const Chain& chain, int& level)
+{
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (level = 1; folder >= 0 && level <= chain.depth; ++level) {
+        const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = below;
+    }
+    return folder;
+}
+
 // What the chain below root holds, checked level by level in a loop: "" when it is the chain
 // makeChain made, else the first difference.
-QString chainFault(const QString& root, int depth, bool filesAround, const QByteArray& bottom)
+QString chainFault(const QString& root, const Chain& chain, const QByteArray& bottom)
 {
     int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return QStringLiteral("no folder at the top");
     QString fault;
-    int level = 1;
-    for (; level <= depth && fault.isEmpty(); ++level) {
+    for (int level = 1; level <= chain.depth && fault.isEmpty(); ++level) {
         const QByteArray number = QByteArray::number(level);
-        if (filesAround && (readAt(folder, "a") != number || readAt(folder, "z") != number))
+        if (chain.filesAround && (readAt(folder, "a") != number || readAt(folder, "z") != number))
             fault = QStringLiteral("files of level %1: %2, %3")
                         .arg(level)
                         .arg(QString::fromLatin1(readAt(folder, "a")), QString::fromLatin1(readAt(folder, "z")));
-        const int below = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(folder);
         folder = below;
         if (folder < 0)
-            return QStringLiteral("the chain ends at level %1 of %2").arg(level).arg(depth);
+            return QStringLiteral("the chain ends at level %1 of %2").arg(level).arg(chain.depth);
     }
     if (fault.isEmpty() && readAt(folder, "end") != bottom)
         fault = QStringLiteral("at the bottom: ") + QString::fromLatin1(readAt(folder, "end"));
-    if (fault.isEmpty() && ::faccessat(folder, "d", F_OK, AT_SYMLINK_NOFOLLOW) == 0)
-        fault = QStringLiteral("the chain goes on past level %1").arg(depth);
+    if (fault.isEmpty() && ::faccessat(folder, chain.name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        fault = QStringLiteral("the chain goes on past level %1").arg(chain.depth);
     ::close(folder);
     return fault;
 }
 
 // Writes bytes over "end" at the bottom of the chain.
-bool changeBottom(const QString& root, int depth, const QByteArray& bytes)
+bool changeBottom(const QString& root, const Chain& chain, const QByteArray& bytes)
 {
-    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 1; folder >= 0 && level <= depth; ++level) {
-        const int below = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(folder);
-        folder = below;
-    }
+    int level = 0;
+    const int folder = bottomOf(root, chain, level);
     if (folder < 0)
         return false;
-    const int fd = ::openat(folder, "end", O_WRONLY | O_TRUNC | O_CLOEXEC);
-    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    if (fd >= 0)
-        ::close(fd);
+    const bool written = put(folder, "end", bytes);
     ::close(folder);
     return written;
 }
@@ -282,35 +295,47 @@ private slots:
     {
         QTest::addColumn<int>("depth");
         QTest::addColumn<bool>("filesAround");
-        QTest::addColumn<bool>("asItem");   // copied by copyItem too
-        QTest::newRow("30,000 levels") << 30000 << false << false;
-        QTest::newRow("1,000 levels, files around each folder") << 1000 << true << true;
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("asItem");           // copied by copyItem too
+        QTest::addColumn<bool>("oneNameAtATime");   // as where the system has no openat2
+        const QByteArray longest(255, 'n');
+        QTest::newRow("30,000 levels") << 30000 << false << QByteArray("d") << false << false;
+        QTest::newRow("1,000 levels, files around each folder") << 1000 << true << QByteArray("d") << true << false;
+        // Past the path limit between two levels held open: a folder is opened again in steps.
+        QTest::newRow("300 levels named with 255 bytes, files around each folder")
+            << 300 << true << longest << true << false;
+        QTest::newRow("300 levels named with 255 bytes, a name at a time") << 300 << true << longest << true << true;
     }
 
     void noDepthCrashesAWalk()
     {
         QFETCH(int, depth);
         QFETCH(bool, filesAround);
+        QFETCH(QByteArray, name);
         QFETCH(bool, asItem);
+        QFETCH(bool, oneNameAtATime);
+        const Chain chain{depth, filesAround, name};
         QTemporaryDir temp;
         const QString source = at(temp.path(), QStringLiteral("Deep.wdgt"));
         const QString destination = at(temp.path(), QStringLiteral("Sandbox/Deep.wdgt"));
         const QString item = at(temp.path(), QStringLiteral("Copy.wdgt"));
         const RemovedByWalk removed{{destination, item, source}};   // QTemporaryDir cannot reach such depths
-        QVERIFY(makeChain(source, depth, filesAround, "first"));
+        QVERIFY(makeChain(source, chain, "first"));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
+        Files::setTestOneNameAtATime(oneNameAtATime);
+        const auto reset = qScopeGuard([] { Files::setTestOneNameAtATime(false); });
         QStringList failures;
         const auto levelFailed = [&](const PlatformFailure& failure) { failures << failure.text(); };
 
         Files::copyFolder(source, destination, levelFailed);
-        QCOMPARE(chainFault(destination, depth, filesAround, "first"), QString());
-        QVERIFY(changeBottom(source, depth, "second"));
+        QCOMPARE(chainFault(destination, chain, "first"), QString());
+        QVERIFY(changeBottom(source, chain, "second"));
         Files::copyFolder(source, destination, levelFailed);
-        QCOMPARE(chainFault(destination, depth, filesAround, "second"), QString());
+        QCOMPARE(chainFault(destination, chain, "second"), QString());
         QCOMPARE(failures, QStringList());
         if (asItem) {
             Files::copyItem(source, item);
-            QCOMPARE(chainFault(item, depth, filesAround, "second"), QString());
+            QCOMPARE(chainFault(item, chain, "second"), QString());
         }
 
         for (const QString& folder : {destination, item, source}) {
