@@ -1,8 +1,7 @@
 #pragma once
 // What the files behind Files.h share; only they (and the tests of what they share) include it.
-// Every call there reaches the system
-// with the exact bytes of its names (toBytes), never through QFile, QDir, QFileInfo or QSaveFile,
-// which decode names lossily and write through links.
+// Every call there reaches the system with the exact bytes of its names (toBytes), never through
+// QFile, QDir, QFileInfo or QSaveFile, which decode names lossily and write through links.
 #include "platform/Files.h"
 
 #include <QByteArray>
