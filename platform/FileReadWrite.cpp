@@ -4,7 +4,6 @@
 #include "platform/FilesInternal.h"
 
 #include "platform/Failure.h"
-#include "platform/TypeCreator.h"
 
 #include <QRandomGenerator>
 
@@ -93,41 +92,6 @@ QByteArray readUpTo(const QString& path, qint64 limit, bool whole)
         tooLarge();
     return bytes;
 }
-
-// The calls that set what a saved file keeps of the old one beyond the data; the test hook of
-// the copy (setTestAttributesRefused) makes each fail, as on a volume that keeps none.
-int setMode(int fd, mode_t mode)
-{
-    if (testAttributesRefused()) {
-        errno = EPERM;
-        return -1;
-    }
-    return ::fchmod(fd, mode);
-}
-
-void copyCodes(int from, int to)
-{
-    if (testAttributesRefused())
-        throw PlatformFailure(QStringLiteral("Could not set the attribute user.mac.type"), EPERM);
-    TypeCreator::copyBetweenDescriptors(from, to);
-}
-
-// What a saved file keeps of the one it replaces (previous, -1 when it could not be opened):
-// its type/creator codes, then its mode. The codes go first: a mode that forbids writing (a
-// read-only file) forbids writing them too. A volume that keeps no modes or codes, or refuses
-// one, still gets the data, and the save goes on without a word, as a copy does: a refusal here
-// is no failure of the save.
-void keepAttributes(int previous, int out, mode_t mode)
-{
-    if (previous >= 0) {
-        try {
-            copyCodes(previous, out);
-        } catch (const PlatformFailure&) {
-            // kept nowhere, as a mode that cannot be kept
-        }
-    }
-    setMode(out, mode);
-}
 }
 
 QByteArray read(const QString& path, qint64 limit)
@@ -166,8 +130,10 @@ void write(const QString& path, const QByteArray& bytes)
         fail(QStringLiteral("Could not write in the folder of"), path, errno);
     try {
         writeAll(out.get(), bytes.constData(), size_t(bytes.size()), path);
+        // What the new file keeps of the old one: its codes, then its mode; a volume that keeps
+        // neither, or refuses one, still gets the data, as a copy does.
         if (replacing)
-            keepAttributes(previous.get(), out.get(), old.st_mode & 07777);
+            keepCodesAndMode(previous.get(), out.get(), old.st_mode & 07777);
         if (::fdatasync(out.get()) != 0)
             fail(QStringLiteral("Could not write"), path, errno);
         if (::close(out.release()) != 0)

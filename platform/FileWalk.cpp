@@ -1,7 +1,10 @@
 // The walk by open folders: the merge copy of a folder (copyFolder), the copy of a whole item
-// (copyItem) and the removal of a tree (removeTree). A walk goes down by descriptors, taking each
-// folder back through "..", so no path is handed to the system and no depth is too deep; each
-// entry is copied by the one-entry copy.
+// (copyItem) and the removal of a tree (removeTree). A walk keeps its own stack of levels on the
+// heap, so no depth is too deep for it, and goes down by descriptors, so no path is handed to the
+// system and none is too long. It never climbs back through "..", which needs search permission
+// on the folder below, more than reading the tree needs: the folders above stay open or are
+// opened again by their names from an open folder above (Trail). Each entry is copied by the
+// one-entry copy.
 #include "platform/FilesInternal.h"
 
 #include "platform/Entries.h"
@@ -11,13 +14,24 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <fcntl.h>
 #include <functional>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Files {
 namespace {
+
+int openFolderAt(int parent, const QByteArray& name)
+{
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 // Makes the folder name in parent (or takes the real folder already there) and opens it,
 // never through a link.
@@ -25,7 +39,7 @@ int makeFolderAt(int parent, const QByteArray& name, const QString& path)
 {
     if (::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST)
         fail(QStringLiteral("Could not create the folder"), path, errno);
-    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openFolderAt(parent, name);
     if (fd < 0) {
         if (errno == ENOTDIR || errno == ELOOP)
             refuse(QStringLiteral("Could not copy into \"%1\": it is not a folder").arg(path), ENOTDIR);
@@ -34,16 +48,13 @@ int makeFolderAt(int parent, const QByteArray& name, const QString& path)
     return fd;
 }
 
-// A folder a walk has open. While the walk is below it, its descriptor is closed, and it is
-// taken back through the sub-folder's "..", checked to be the same folder: a walk holds a few
-// descriptors at any depth, and no path is ever handed to the system, so none is too long.
-struct Held {
+// A folder of a walk: open while the walk holds it; known all along by its name in the folder
+// above and by which folder it is, so that it can be opened again and checked to be the same.
+struct Place {
     Fd fd;
-    QString path;   // for the failure texts only
+    QByteArray name;   // in the folder above; empty for the walk's top folder
     dev_t device = 0;
     ino_t inode = 0;
-
-    Held(int descriptor, QString text) : fd(descriptor), path(std::move(text)) {}
 
     // Remembers which folder fd is; answers false (errno set) when fd is no open folder.
     bool know()
@@ -55,19 +66,236 @@ struct Held {
         inode = st.st_ino;
         return true;
     }
+};
 
-    void letGo() { fd.reset(); }
+// One level of a walk: its folder (and, in a copy, the copy's folder), the entries listed once
+// on the way in, the next of them to take, and where the path texts of this level end.
+struct Level {
+    Place from;
+    Place to;   // a copy's only
+    QStringList entries;
+    qsizetype next = 0;
+    qsizetype fromLength = 0;
+    qsizetype toLength = 0;
+    bool givesMode = false;   // the copy's folder takes mode once it is filled
+    mode_t mode = 0;
+};
 
-    void takeBack(const Held& below)
+// The deepest levels of a walk that always stay open: a bundle's whole depth, as a rule.
+constexpr std::size_t kOpenLevels = 16;
+
+// Whether level stays open while the walk works at depth top. Besides the top folder and the
+// deepest kOpenLevels, the walk holds the levels that top turns into when its lowest set bits are
+// cleared one by one (for top 1000: 992, 960, 896, 768, 512): at most one for each bit of the
+// depth, so a walk 30,000 levels deep holds some 26 levels (two descriptors each in a copy), and
+// a level let go is opened again from one held not far above it. A level the walk keeps at
+// depth top+1 it kept at depth top, so going down never opens a folder again.
+bool keeps(std::size_t level, std::size_t top)
+{
+    if (level == 0 || level + kOpenLevels > top)
+        return true;
+    std::size_t rung = top;
+    while (rung > level)
+        rung &= rung - 1;
+    return rung == level;
+}
+
+// The stack of a walk, on the heap: its levels from the top folder (0) down to the one it works
+// in, the descriptors it holds, and the path texts of the deepest level (for messages only),
+// each level ending where its lengths say.
+class Trail {
+public:
+    explicit Trail(bool copying) : copying_(copying) {}
+
+    bool empty() const { return levels_.empty(); }
+    std::size_t depth() const { return levels_.size() - 1; }
+    Level& top() { return levels_.back(); }
+    const QString& fromPath() const { return fromPath_; }
+    const QString& toPath() const { return toPath_; }
+
+    // The walk's top folder, open and listed (its folders known).
+    void start(Level level, const QString& fromPath, const QString& toPath)
     {
-        Fd parent(::openat(below.fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat st;
-        if (!parent.valid() || ::fstat(parent.get(), &st) != 0)
-            fail(QStringLiteral("Could not go back to the folder"), path, errno);
-        if (st.st_dev != device || st.st_ino != inode)
-            refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(path), ESTALE);
-        fd.reset(parent.release());
+        fromPath_ = fromPath;
+        toPath_ = toPath;
+        level.fromLength = fromPath_.size();
+        level.toLength = toPath_.size();
+        levels_.push_back(std::move(level));
+        held_.push_back(0);
     }
+
+    // A level below the top one for its entry, not yet open: the caller opens and lists it, and
+    // pops it again when it cannot.
+    Level& push(const QString& entry)
+    {
+        const QByteArray name = native(entry);
+        Level level;
+        level.from.name = name;
+        level.fromLength = extend(fromPath_, entry);
+        if (copying_) {
+            level.to.name = name;
+            level.toLength = extend(toPath_, entry);
+        }
+        levels_.push_back(std::move(level));
+        held_.push_back(depth());
+        letGoOfFar();
+        return levels_.back();
+    }
+
+    // Leaves the top level (which is open); the level above may be let go, and hold() opens it
+    // again.
+    void pop()
+    {
+        levels_.pop_back();
+        held_.pop_back();
+        if (!levels_.empty()) {
+            fromPath_.truncate(levels_.back().fromLength);
+            toPath_.truncate(levels_.back().toLength);
+        }
+    }
+
+    // Whether a path of many names is opened in one call (openat2); false once the system
+    // refuses it.
+    static bool& manyNamesAtOnce()
+    {
+        static bool supported = true;
+        return supported;
+    }
+
+    // Opens the top level's folders again where they were let go: each level the walk keeps is
+    // opened along the names from the nearest held level above and checked to be the folder it
+    // was. When one cannot be (moved away, taken out of reach), the levels from the one below
+    // the held level down are left (their walk ends there) and the failure is thrown.
+    void hold()
+    {
+        const std::size_t top = depth();
+        std::size_t above = held_.back();   // the walk's top folder is never let go
+        while (above < top) {
+            std::size_t level = above + 1;
+            while (!keeps(level, top))
+                ++level;
+            try {
+                reopen(above, level, &Level::from, fromPath_, levels_[level].fromLength);
+                if (copying_)
+                    reopen(above, level, &Level::to, toPath_, levels_[level].toLength);
+            } catch (...) {
+                leaveFrom(above + 1);
+                throw;
+            }
+            held_.push_back(level);
+            above = level;
+        }
+    }
+
+private:
+    static qsizetype extend(QString& path, const QString& entry)
+    {
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        path += entry;
+        return path.size();
+    }
+
+    void letGo(std::size_t level)
+    {
+        levels_[level].from.fd.reset();
+        levels_[level].to.fd.reset();
+    }
+
+    // Lets go of the levels a walk at this depth no longer keeps open.
+    void letGoOfFar()
+    {
+        const std::size_t top = depth();
+        if (top < kOpenLevels)
+            return;
+        std::size_t kept = 0;
+        for (const std::size_t level : held_) {
+            if (keeps(level, top))
+                held_[kept++] = level;
+            else
+                letGo(level);
+        }
+        held_.resize(kept);
+    }
+
+    // Opens the side's folder of level from the held level above, checked to be the same folder.
+    // The path text is made only for a failure: a deep walk opens many levels again.
+    void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path, qsizetype length)
+    {
+        Place& place = levels_[level].*side;
+        place.fd.reset(openAlong(above, level, side));
+        struct stat st;
+        if (!place.fd.valid() || ::fstat(place.fd.get(), &st) != 0)
+            fail(QStringLiteral("Could not open the folder again"), path.left(length), errno);
+        if (st.st_dev != place.device || st.st_ino != place.inode)
+            refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(path.left(length)), ESTALE);
+    }
+
+    // The side's folder of level opened from the held level above along the names between,
+    // none of them a link: as many names to a call as the system's path limit takes, where the
+    // system resolves a path that way (openat2), else a name at a time. -1 with errno set when
+    // it cannot be opened.
+    int openAlong(std::size_t above, std::size_t level, Place Level::*side) const
+    {
+        Fd step;
+        int folder = (levels_[above].*side).fd.get();
+        for (std::size_t next = above + 1; next <= level;) {
+            QByteArray names = (levels_[next].*side).name;
+            std::size_t last = next;
+            while (manyNamesAtOnce() && last < level
+                   && names.size() + 1 + (levels_[last + 1].*side).name.size() < PATH_MAX) {
+                names += '/';
+                names += (levels_[++last].*side).name;
+            }
+            const int fd = last > next ? openBeneath(folder, names) : openFolderAt(folder, names);
+            if (fd < 0)
+                return -1;
+            step.reset(fd);
+            folder = fd;
+            next = last + 1;
+        }
+        return step.release();
+    }
+
+    // Opens the folder at the relative path names below folder, refusing a link anywhere on the
+    // way and any way out of folder. Where the system has no openat2 (or refuses it), every
+    // later path goes a name at a time.
+    static int openBeneath(int folder, const QByteArray& names)
+    {
+        open_how how{};
+        how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+        const long fd = ::syscall(SYS_openat2, folder, names.constData(), &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return int(fd);
+        manyNamesAtOnce() = false;
+        int step = folder;
+        Fd held;
+        for (const QByteArray& name : names.split('/')) {
+            step = openFolderAt(step, name);
+            if (step < 0)
+                return -1;
+            held.reset(step);
+        }
+        return held.release();
+    }
+
+    void leaveFrom(std::size_t level)
+    {
+        while (depth() >= level) {
+            if (held_.back() == depth())
+                held_.pop_back();
+            levels_.pop_back();
+        }
+        fromPath_.truncate(levels_.back().fromLength);
+        toPath_.truncate(levels_.back().toLength);
+    }
+
+    bool copying_;
+    std::vector<Level> levels_;
+    std::vector<std::size_t> held_;   // the open levels, in order
+    QString fromPath_;
+    QString toPath_;
 };
 
 using LevelFailed = std::function<void(const PlatformFailure&)>;
@@ -78,46 +306,10 @@ struct Walk {
     QStringList leftOut;    // devices and sockets, as the report names them
 };
 
-void copyLevel(Held& from, Held& to, Walk& walk);
-
 void report(Walk& walk, const PlatformFailure& failure)
 {
     if (walk.levelFailed)
         walk.levelFailed(failure);
-}
-
-// One sub-folder: its failure ends only this folder's copy and goes to levelFailed; the level
-// above goes on with its next entry.
-void copySubFolder(Held& from, Held& to, const At& source, const At& target, Walk& walk)
-{
-    Held sourceBelow(-1, source.path);
-    Held targetBelow(-1, target.path);
-    try {
-        sourceBelow.fd.reset(
-            ::openat(from.fd.get(), source.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!sourceBelow.know()) {
-            if (errno == ENOENT)
-                return;   // gone since the listing: nothing to copy
-            fail(QStringLiteral("Could not open the folder"), source.path, errno);
-        }
-        targetBelow.fd.reset(makeFolderAt(to.fd.get(), target.name, target.path));
-        if (!targetBelow.know())
-            fail(QStringLiteral("Could not open the folder"), target.path, errno);
-    } catch (const PlatformFailure& failure) {
-        report(walk, failure);
-        return;
-    }
-    from.letGo();
-    to.letGo();
-    try {
-        copyLevel(sourceBelow, targetBelow, walk);
-    } catch (const PlatformFailure& failure) {
-        report(walk, failure);
-    } catch (const std::exception& failure) {
-        report(walk, PlatformFailure(QString::fromLocal8Bit(failure.what())));
-    }
-    from.takeBack(sourceBelow);
-    to.takeBack(targetBelow);
 }
 
 QString kindOf(const struct stat& st)
@@ -129,52 +321,119 @@ QString kindOf(const struct stat& st)
     return QStringLiteral("neither file, folder nor link");
 }
 
-// The entries of one folder in the one entry order, each sub-folder complete before the next
-// entry. The folder is listed once, so what the copy adds never comes back into the walk.
-void copyLevel(Held& from, Held& to, Walk& walk)
+// Goes into the sub-folder entry of the top level: opens it, makes the copy's folder and lists
+// the entries. A failure here ends only this folder's copy: it goes to levelFailed, and the
+// level above goes on with its next entry.
+void enterFolder(Trail& trail, Walk& walk, const QString& entry)
 {
-    const QStringList entries = Entries::namesOfOpenFolder(from.fd.get(), from.path);
-    for (const QString& entry : entries) {
-        const QByteArray name = native(entry);
-        const At source{from.fd.get(), name, Files::child(from.path, entry)};
-        const At target{to.fd.get(), name, Files::child(to.path, entry)};
-        struct stat st;
-        if (::fstatat(source.folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue;   // gone since the listing
-            fail(QStringLiteral("Could not read"), source.path, errno);
+    const int from = trail.top().from.fd.get();
+    const int to = trail.top().to.fd.get();
+    Level& below = trail.push(entry);
+    try {
+        below.from.fd.reset(openFolderAt(from, below.from.name));
+        if (!below.from.know()) {
+            if (errno == ENOENT) {
+                trail.pop();   // gone since the listing: nothing to copy
+                return;
+            }
+            fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
         }
-        if (S_ISDIR(st.st_mode))
-            copySubFolder(from, to, source, target, walk);
-        else if (S_ISLNK(st.st_mode))
-            copyLink(source, target, st);
-        else if (S_ISREG(st.st_mode))
-            copyRegular(source, target, false);
-        else if (S_ISFIFO(st.st_mode))
-            copyPipe(target, st);
-        else   // a device or a socket: no data to copy; left out, and said so at the end
-            walk.leftOut.append(Files::shown(source.path.mid(walk.rootLength + 1)) + QStringLiteral(" (")
-                                + kindOf(st) + QLatin1Char(')'));
+        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath()));
+        if (!below.to.know())
+            fail(QStringLiteral("Could not open the folder"), trail.toPath(), errno);
+        below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
+    } catch (const PlatformFailure& failure) {
+        trail.pop();
+        report(walk, failure);
+    } catch (const std::exception& failure) {
+        trail.pop();
+        report(walk, PlatformFailure(QString::fromLocal8Bit(failure.what())));
     }
 }
 
-// Copies the open folder from into the open folder to; throws, once every entry it could copy
-// is copied, a failure that names what it left out.
-void copyTree(Held& from, Held& to, const LevelFailed& levelFailed)
+// Takes the next entry of the top level: a file, link or pipe is copied, a folder entered.
+void copyNext(Trail& trail, Walk& walk)
 {
-    Walk walk{levelFailed, from.path.endsWith(QLatin1Char('/')) ? from.path.size() - 1 : from.path.size(), {}};
+    Level& level = trail.top();
+    const QString entry = level.entries.at(level.next++);
+    const QByteArray name = native(entry);
+    struct stat st;
+    if (::fstatat(level.from.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;   // gone since the listing
+        fail(QStringLiteral("Could not read"), child(trail.fromPath(), entry), errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        enterFolder(trail, walk, entry);
+        return;
+    }
+    const At source{level.from.fd.get(), name, trail.fromPath()};
+    const At target{level.to.fd.get(), name, trail.toPath()};
+    if (S_ISLNK(st.st_mode))
+        copyLink(source, target, st);
+    else if (S_ISREG(st.st_mode))
+        copyRegular(source, target, false);
+    else if (S_ISFIFO(st.st_mode))
+        copyPipe(target, st);
+    else   // a device or a socket: no data to copy; left out, and said so at the end
+        walk.leftOut.append(Files::shown(source.path().mid(walk.rootLength + 1)) + QStringLiteral(" (") + kindOf(st)
+                            + QLatin1Char(')'));
+}
+
+// A failure of the level the walk works in ends that level's copy: below the top folder it goes
+// to levelFailed and the level above goes on with its next entry; in the top folder it is thrown.
+void levelEnds(Trail& trail, Walk& walk, const PlatformFailure& failure)
+{
+    if (trail.depth() == 0)
+        throw failure;
+    trail.pop();
+    report(walk, failure);
+}
+
+// Copies the entries of every level in the one entry order, each sub-folder complete before the
+// next entry of its level. A folder is listed once, so what the copy adds never comes back into
+// the walk. Throws, once every entry it could copy is copied, a failure that names what it left
+// out.
+void copyTree(Trail& trail, const LevelFailed& levelFailed)
+{
+    const QString& root = trail.fromPath();
+    Walk walk{levelFailed, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
+    const QString rootPath = root;
     const auto leftOut = [&walk] {
         return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
     };
     try {
-        copyLevel(from, to, walk);
+        while (!trail.empty()) {
+            try {
+                trail.hold();
+            } catch (const PlatformFailure& failure) {
+                report(walk, failure);   // the levels out of reach are left; the walk goes on above them
+                continue;
+            }
+            Level& level = trail.top();
+            if (level.next == level.entries.size()) {
+                if (level.givesMode)
+                    keepFolderMode(level.to.fd.get(), level.mode);
+                trail.pop();
+                continue;
+            }
+            try {
+                copyNext(trail, walk);
+            } catch (const PlatformFailure& failure) {
+                levelEnds(trail, walk, failure);
+            } catch (const std::exception& failure) {
+                if (trail.depth() == 0)
+                    throw;
+                levelEnds(trail, walk, PlatformFailure(QString::fromLocal8Bit(failure.what())));
+            }
+        }
     } catch (PlatformFailure& failure) {
         if (!walk.leftOut.isEmpty())
             failure.setDetail(leftOut());
         throw;
     }
     if (!walk.leftOut.isEmpty()) {
-        PlatformFailure failure(QStringLiteral("Could not copy everything of \"%1\": ").arg(from.path)
+        PlatformFailure failure(QStringLiteral("Could not copy everything of \"%1\": ").arg(rootPath)
                                     + walk.leftOut.join(QStringLiteral(", ")),
                                 ENODEV);
         failure.setDetail(leftOut());
@@ -182,36 +441,51 @@ void copyTree(Held& from, Held& to, const LevelFailed& levelFailed)
     }
 }
 
-// Empties the open folder, each sub-folder emptied and removed before the next entry, by the
-// same open folders as the copy's walk: no depth is too deep.
-void emptyFolder(Held& folder)
+// Empties the walk's top folder, each sub-folder emptied and removed before the next entry, by
+// the same stack as the copy's walk: no depth is too deep. Any failure ends the removal.
+void emptyTree(Trail& trail)
 {
-    for (const QString& entry : Entries::namesOfOpenFolder(folder.fd.get(), folder.path)) {
-        const QByteArray name = native(entry);
-        const QString path = child(folder.path, entry);
-        struct stat st;
-        if (::fstatat(folder.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue;
-            fail(QStringLiteral("Could not remove"), path, errno);
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            if (::unlinkat(folder.fd.get(), name.constData(), 0) != 0)
-                fail(QStringLiteral("Could not remove"), path, errno);
+    while (!trail.empty()) {
+        trail.hold();
+        Level& level = trail.top();
+        if (level.next == level.entries.size()) {
+            if (trail.depth() == 0)
+                return;
+            const QByteArray name = level.from.name;
+            trail.pop();
+            trail.hold();
+            if (::unlinkat(trail.top().from.fd.get(), name.constData(), AT_REMOVEDIR) != 0)
+                fail(QStringLiteral("Could not remove the folder"), child(trail.fromPath(), fromBytes(name)), errno);
             continue;
         }
-        Held below(::openat(folder.fd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path);
-        if (!below.know())
-            fail(QStringLiteral("Could not open the folder"), path, errno);
-        folder.letGo();
-        emptyFolder(below);
-        folder.takeBack(below);
-        if (::unlinkat(folder.fd.get(), name.constData(), AT_REMOVEDIR) != 0)
-            fail(QStringLiteral("Could not remove the folder"), path, errno);
+        const QString entry = level.entries.at(level.next++);
+        const QByteArray name = native(entry);
+        const int folder = level.from.fd.get();
+        struct stat st;
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;
+            fail(QStringLiteral("Could not remove"), child(trail.fromPath(), entry), errno);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (::unlinkat(folder, name.constData(), 0) != 0)
+                fail(QStringLiteral("Could not remove"), child(trail.fromPath(), entry), errno);
+            continue;
+        }
+        Level& below = trail.push(entry);
+        below.from.fd.reset(openFolderAt(folder, below.from.name));
+        if (!below.from.know())
+            fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
+        below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
     }
 }
 
 } // namespace
+
+void setTestOneNameAtATime(bool oneName)
+{
+    Trail::manyNamesAtOnce() = !oneName;
+}
 
 void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)
 {
@@ -221,16 +495,20 @@ void copyFolder(const QString& source, const QString& destination, const std::fu
     const QString to = canonical(QDir::cleanPath(destination));
     if (sameOrInside(to, from))
         refuse(QStringLiteral("Could not copy the folder \"%1\" into itself").arg(from), EINVAL);
-    Held sourceFolder(::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), from);
-    if (!sourceFolder.know()) {
+    Level top;
+    top.from.fd.reset(::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.from.know()) {
         if (errno == ENOENT)
             return;   // gone: nothing to copy
         fail(QStringLiteral("Could not open the folder"), from, errno);
     }
-    Held targetFolder(makeFolderAt(AT_FDCWD, native(to), to), to);
-    if (!targetFolder.know())
+    top.to.fd.reset(makeFolderAt(AT_FDCWD, native(to), to));
+    if (!top.to.know())
         fail(QStringLiteral("Could not open the folder"), to, errno);
-    copyTree(sourceFolder, targetFolder, levelFailed);
+    top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), from);
+    Trail trail(true);
+    trail.start(std::move(top), from, to);
+    copyTree(trail, levelFailed);
 }
 
 void copyItem(const QString& source, const QString& target)
@@ -246,16 +524,27 @@ void copyItem(const QString& source, const QString& target)
     }
     if (samePlace(source, target) || isInside(target, source))
         throw PlatformFailure(QStringLiteral("Could not copy the folder \"%1\" into itself").arg(source), EINVAL);
-    Held sourceFolder(::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), source);
-    if (!sourceFolder.know())
+    Level top;
+    top.from.fd.reset(::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!top.from.know())
         fail(QStringLiteral("Could not open the folder"), source, errno);
-    if (::mkdir(native(target).constData(), sourceStat.st_mode & 07777) != 0)
+    // The copy's folder takes the source's mode as the system makes a folder of that mode (cut
+    // by the umask), but only once it is filled: made open to its owner, it takes what a
+    // read-only bundle holds.
+    if (::mkdir(native(target).constData(), (sourceStat.st_mode | S_IRWXU) & 07777) != 0)
         fail(QStringLiteral("Could not create the folder"), target, errno);
-    Held targetFolder(::open(native(target).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), target);
-    if (!targetFolder.know())
+    top.to.fd.reset(::open(native(target).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat made;
+    if (!top.to.know() || ::fstat(top.to.fd.get(), &made) != 0)
         fail(QStringLiteral("Could not open the folder"), target, errno);
+    const mode_t mode = (made.st_mode & 07000) | (made.st_mode & sourceStat.st_mode & 0777);
+    top.givesMode = mode != (made.st_mode & 07777);
+    top.mode = mode;
+    top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), source);
+    Trail trail(true);
+    trail.start(std::move(top), source, target);
     // Whole or failed: a failure anywhere below ends the copy.
-    copyTree(sourceFolder, targetFolder, [](const PlatformFailure& failure) { throw failure; });
+    copyTree(trail, [](const PlatformFailure& failure) { throw failure; });
 }
 
 void removeTree(const QString& path)
@@ -269,10 +558,14 @@ void removeTree(const QString& path)
         return;
     }
     {
-        Held folder(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path);
-        if (!folder.know())
+        Level top;
+        top.from.fd.reset(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!top.from.know())
             fail(QStringLiteral("Could not open the folder"), path, errno);
-        emptyFolder(folder);
+        top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), path);
+        Trail trail(false);
+        trail.start(std::move(top), path, QString());
+        emptyTree(trail);
     }
     if (::rmdir(native(path).constData()) != 0)
         fail(QStringLiteral("Could not remove the folder"), path, errno);

@@ -61,7 +61,9 @@ void createFolder(const QString& path);                       // fails when it e
 void createFolders(const QString& path);                      // with parents; fine when it exists
 // Replaces target; never onto itself; links copied as links. Mode, times and type/creator codes
 // go with the file where the target's file system keeps them (the data is kept where it keeps
-// none); the one rule for every copy, the folder copy's too.
+// none), the codes before a mode that forbids writing them (a read-only file keeps its codes);
+// the one rule for every copy, the folder copy's too. Every attribute is set on the new entry
+// itself (by descriptor, or without following a link), never on what took its name meanwhile.
 void copyFile(const QString& source, const QString& target);
 // What source leads to (a link is followed), copied as copyFile does; a dangling link fails.
 void copyContent(const QString& source, const QString& target);
@@ -70,17 +72,23 @@ void copyContent(const QString& source, const QString& target);
 // links are replaced (never written through), a folder's contents are copied before its next
 // sibling. A destination that is source or lies inside it is refused. A failure in a sub-folder
 // ends that folder's copy only: it goes to levelFailed and the walk goes on; a failure at the
-// top throws. A named pipe is copied as a pipe (never opened); a device or a socket is left out
-// and the walk goes on: once the whole tree is done, the copy throws a failure whose detail
-// names every entry left out. The walk goes by open folders, so no depth is too deep.
+// top throws. A folder that can be listed but not entered (mode 0644) is such a failure of its
+// own: the walk never needs more permission than reading the tree does. A named pipe is copied
+// as a pipe (never opened for reading or writing); a device or a socket is left out and the walk
+// goes on: once the whole tree is done, the copy throws a failure whose detail names every entry
+// left out. The walk goes by open folders and keeps its own stack, so no depth is too deep. The
+// folders it makes take no mode of their source (the copy stays writable).
 void copyFolder(const QString& source, const QString& destination,
                 const std::function<void(const PlatformFailure&)>& levelFailed);
 // A file, link or whole folder copied to target, which must not exist; never into itself. Any
-// failure throws (what was copied stays).
+// failure throws (what was copied stays), a folder it cannot enter too. The walk is copyFolder's.
+// A folder copied takes its source's mode (cut by the umask, as a new folder is) once it is
+// filled, so a read-only bundle is copied whole.
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
-// Deletes a file, a link (never what it points to) or a folder with everything in it; nothing
-// there is no failure.
+// Deletes a file, a link (never what it points to) or a folder with everything in it, at any
+// depth; nothing there is no failure. A folder it cannot empty (one it cannot enter) fails the
+// removal, named in the failure.
 void removeTree(const QString& path);
 
 // Tests: every mode, time and type/creator code that a copy or a save sets on its new file

@@ -1,13 +1,14 @@
 #pragma once
-// What the files behind Files.h share; only they include it. Every call there reaches the system
-// with the exact bytes of its names (toBytes), never through QFile, QDir, QFileInfo or QSaveFile,
-// which decode names lossily and write through links.
+// What the files behind Files.h share; only they (and the tests of what they share) include it.
+// Every call there reaches the system with the exact bytes of its names (toBytes), never through
+// QFile, QDir, QFileInfo or QSaveFile, which decode names lossily and write through links.
 #include "platform/Files.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ public:
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     void reset(int fd = -1)
@@ -58,11 +66,16 @@ private:
     int fd_;
 };
 
-// One entry of a folder: the open folder, the entry's name as bytes, and its path for texts.
+// One entry of a folder: the open folder, the entry's name as bytes, and, for texts only, the
+// folder's path (or the entry's whole path as the caller named it). The text is made only when
+// a failure needs it: a walk deep down does not pay for its long paths at every entry.
 struct At {
     int folder;
     QByteArray name;
-    QString path;
+    QString folderPath;
+    QString wholePath = {};
+
+    QString path() const { return wholePath.isEmpty() ? child(folderPath, fromBytes(name)) : wholePath; }
 };
 
 // Writing (FileReadWrite.cpp). A fresh name beside an entry, for a file or link that is finished
@@ -78,9 +91,22 @@ bool copyRegular(const At& from, const At& to, bool follow);
 // replaced. Answers false when to is the very link already.
 bool copyLink(const At& from, const At& to, const struct stat& st);
 // Copies a named pipe (whose entry is st) as a pipe to to, as `cp -R` does; a same-named file,
-// link or pipe is replaced. Answers false when to is the very pipe already.
+// link or pipe is replaced. Answers false when to is the very pipe already. The new pipe's mode
+// and times are set through the pipe itself, never through whatever took its name meanwhile:
+// something else standing there (a link) fails the copy and is left as it is.
 bool copyPipe(const At& to, const struct stat& st);
-// Whether the test hook setTestAttributesRefused is on; the save honours it as the copy does.
-bool testAttributesRefused();
+// Gives the open file out the type/creator codes of the open file from (none when from is -1),
+// then mode: the codes first, since a mode without write permission forbids writing them. A
+// refusal of either is no failure: the data is what a copy or a save must keep.
+void keepCodesAndMode(int from, int out, mode_t mode);
+// Gives the open folder fd the mode a copy keeps for it, once the folder is filled; a refusal
+// is no failure, as for a file's mode.
+void keepFolderMode(int fd, mode_t mode);
+
+// Tests: a walk opens a folder again a name at a time, as where the system has no openat2.
+void setTestOneNameAtATime(bool oneName);
+// Tests: called between the making of a pipe and the setting of its mode and times, with the
+// folder and the name it was made under (an empty function for none).
+void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made);
 
 } // namespace Files

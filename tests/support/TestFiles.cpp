@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>
@@ -130,33 +131,60 @@ bool TestFiles::deepChain(const QByteArray& root, int depth, const QByteArray& n
 }
 
 namespace {
-void walkByHandles(int folder, const QString& prefix, QStringList& lines)
+// One folder of deepTree's walk: its listing, open, and its path relative to the root.
+struct Listing {
+    DIR* dir;
+    QString prefix;
+};
+
+// Opens the folder fd again for a listing of its own; null when it cannot be read.
+DIR* listingOf(int folder)
 {
     const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
-    if (!dir) {
-        if (own >= 0)
-            ::close(own);
-        lines << QStringLiteral("<unreadable>");
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
+    if (!dir && own >= 0)
+        ::close(own);
+    return dir;
+}
+}
+
+QStringList TestFiles::deepTree(const QByteArray& root)
+{
+    QStringList lines;
+    const int top = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* topListing = top < 0 ? nullptr : listingOf(top);
+    if (top >= 0)
+        ::close(top);
+    if (!topListing)
+        return {QStringLiteral("<unreadable>")};
+    // A stack of its own rather than a call per level: no depth is too deep for it.
+    std::vector<Listing> stack{{topListing, QString()}};
+    while (!stack.empty()) {
+        DIR* dir = stack.back().dir;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            ::closedir(dir);
+            stack.pop_back();
+            continue;
+        }
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        const QString path = prefix + QString::fromUtf8(name);
+        const int folder = ::dirfd(dir);
+        const QString path = stack.back().prefix + QString::fromUtf8(name);
         struct stat st;
         if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             lines << path + QStringLiteral(" <unreadable>");
         } else if (S_ISDIR(st.st_mode)) {
             lines << path + QStringLiteral(" D");
             const int below = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (below < 0) {
+            DIR* listing = below < 0 ? nullptr : listingOf(below);
+            if (below >= 0)
+                ::close(below);
+            if (listing)
+                stack.push_back({listing, path + QLatin1Char('/')});
+            else
                 lines << QStringLiteral("<unreadable>");
-                continue;
-            }
-            walkByHandles(below, path + QLatin1Char('/'), lines);
-            ::close(below);
         } else if (S_ISLNK(st.st_mode)) {
             lines << path + QStringLiteral(" L");
         } else if (S_ISFIFO(st.st_mode)) {
@@ -173,18 +201,6 @@ void walkByHandles(int folder, const QString& prefix, QStringList& lines)
             lines << path + QStringLiteral(" F:") + QString::fromLatin1(bytes);
         }
     }
-    ::closedir(dir);
-}
-}
-
-QStringList TestFiles::deepTree(const QByteArray& root)
-{
-    QStringList lines;
-    const int folder = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return {QStringLiteral("<unreadable>")};
-    walkByHandles(folder, QString(), lines);
-    ::close(folder);
     std::sort(lines.begin(), lines.end());
     if (lines.removeAll(QStringLiteral("<unreadable>")) > 0)
         lines << QStringLiteral("<unreadable>");

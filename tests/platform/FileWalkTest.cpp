@@ -1,0 +1,448 @@
+// The walks over a whole tree (the merge copy, the copy of an item, the removal): a folder that
+// can be listed but not entered ends only its own part of the walk, no depth crashes a walk, a
+// read-only bundle copies whole with its codes, and what a copy sets on a new pipe never lands on
+// whatever took the pipe's name.
+#include "support/TestRegistry.h"
+#include "support/TestFiles.h"
+
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/FilesInternal.h"
+#include "platform/TypeCreator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using TestFiles::PermissionsHeld;
+
+namespace {
+
+QString at(const QString& root, const QString& relative)
+{
+    return root + u'/' + relative;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Lays out a tree: "name/" is a folder, "name" a file holding tag + its path.
+void lay(const QString& root, const QStringList& entries, const QByteArray& tag)
+{
+    QVERIFY(QDir().mkpath(root));
+    for (const QString& entry : entries) {
+        QVERIFY(QDir().mkpath(QFileInfo(at(root, entry)).absolutePath()));
+        if (entry.endsWith(u'/'))
+            continue;
+        QFile file(at(root, entry));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(tag + entry.toUtf8()), qint64(tag.size() + entry.toUtf8().size()));
+    }
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool setMode(const QString& path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+bool attributesSupported(const QString& folder)
+{
+    const QString probe = at(folder, QStringLiteral(".xattr-probe"));
+    QFile(probe).open(QIODevice::WriteOnly);
+    const bool ok = ::setxattr(QFile::encodeName(probe).constData(), "user.probe", "1", 1, 0) == 0;
+    QFile::remove(probe);
+    return ok;
+}
+
+// A chain of depth nested folders of one name, made and read by open folders (no path reaches
+// its depths). With filesAround, each level also holds "a" before its folder and "z" after it
+// (in the one entry order), holding the level's number; the deepest folder holds "end".
+struct Chain {
+    int depth;
+    bool filesAround;
+    QByteArray name;
+};
+
+bool put(int folder, const char* name, const QByteArray& bytes)
+{
+    const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return (fd < 0 || ::close(fd) == 0) && whole;
+}
+
+QByteArray readAt(int folder, const char* name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return "<missing>";
+    QByteArray bytes;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+bool makeChain(const QString& root, const Chain& chain, const QByteArray& bottom)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool made = folder >= 0;
+    for (int level = 1; made && level <= chain.depth; ++level) {
+        const QByteArray number = QByteArray::number(level);
+        made = (!chain.filesAround || (put(folder, "a", number) && put(folder, "z", number)))
+               && ::mkdirat(folder, chain.name.constData(), 0755) == 0;
+        const int below = made ? ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(folder);
+        folder = below;
+        made = folder >= 0;
+    }
+    made = made && put(folder, "end", bottom);
+    if (folder >= 0)
+        ::close(folder);
+    return made;
+}
+
+// The deepest folder of the chain below root, open; -1 with the level where the chain ends.
+int bottomOf(const QString& root, const Chain& chain, int& level)
+{
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (level = 1; folder >= 0 && level <= chain.depth; ++level) {
+        const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = below;
+    }
+    return folder;
+}
+
+// What the chain below root holds, checked level by level in a loop: "" when it is the chain
+// makeChain made, else the first difference.
+QString chainFault(const QString& root, const Chain& chain, const QByteArray& bottom)
+{
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return QStringLiteral("no folder at the top");
+    QString fault;
+    for (int level = 1; level <= chain.depth && fault.isEmpty(); ++level) {
+        const QByteArray number = QByteArray::number(level);
+        if (chain.filesAround && (readAt(folder, "a") != number || readAt(folder, "z") != number))
+            fault = QStringLiteral("files of level %1: %2, %3")
+                        .arg(level)
+                        .arg(QString::fromLatin1(readAt(folder, "a")), QString::fromLatin1(readAt(folder, "z")));
+        const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = below;
+        if (folder < 0)
+            return QStringLiteral("the chain ends at level %1 of %2").arg(level).arg(chain.depth);
+    }
+    if (fault.isEmpty() && readAt(folder, "end") != bottom)
+        fault = QStringLiteral("at the bottom: ") + QString::fromLatin1(readAt(folder, "end"));
+    if (fault.isEmpty() && ::faccessat(folder, chain.name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        fault = QStringLiteral("the chain goes on past level %1").arg(chain.depth);
+    ::close(folder);
+    return fault;
+}
+
+// Writes bytes over "end" at the bottom of the chain.
+bool changeBottom(const QString& root, const Chain& chain, const QByteArray& bytes)
+{
+    int level = 0;
+    const int folder = bottomOf(root, chain, level);
+    if (folder < 0)
+        return false;
+    const bool written = put(folder, "end", bytes);
+    ::close(folder);
+    return written;
+}
+
+// Removes the folders by the walk under test when it goes, whatever the test came to: a tree
+// past the system's path limit is more than QTemporaryDir can remove.
+struct RemovedByWalk {
+    QStringList folders;
+    ~RemovedByWalk()
+    {
+        for (const QString& folder : folders) {
+            try {
+                Files::removeTree(folder);
+            } catch (const PlatformFailure&) {
+                // what the test checks is said there
+            }
+        }
+    }
+};
+
+} // namespace
+
+class FileWalkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A folder that can be listed but not entered (as after `chmod -R 644`), in the source or in
+    // the earlier copy that the merge goes into: its own copy fails and says so; every other
+    // entry, before it and after it, at its level and above, is copied.
+    void aFolderThatCannotBeEnteredEndsOnlyItsOwnCopy_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("inEarlierCopy");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("source, top level, 0644") << "B" << false << 0644 << 1;
+        QTest::newRow("source, deeper, 0644") << "Images/B" << false << 0644 << 1;
+        QTest::newRow("source, deeper, 0444") << "Images/B" << false << 0444 << 1;
+        // Its sub-folder "Inner" cannot be made, then its file: each says so.
+        QTest::newRow("earlier copy, deeper, 0644") << "Images/B" << true << 0644 << 2;
+    }
+
+    void aFolderThatCannotBeEnteredEndsOnlyItsOwnCopy()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, inEarlierCopy);
+        QFETCH(int, mode);
+        QFETCH(int, messages);
+        QTemporaryDir temp;
+        const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+        const QString destination = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
+        const QStringList files{"a.txt",           "B/x.txt",        "B/Inner/y.txt",        "c.txt",
+                                "Images/a.png",    "Images/B/x.png", "Images/B/Inner/y.png", "Images/z.png",
+                                "Images/Zed/1.js", "z.txt"};
+        lay(source, files, "S:");
+        QVERIFY(QDir().mkpath(Files::parent(destination)));
+        if (inEarlierCopy)
+            lay(destination, files, "D:");
+        const QString blockedFolder = at(inEarlierCopy ? destination : source, blocked);
+        QVERIFY(setMode(blockedFolder, mode));
+
+        QStringList failures;
+        bool thrown = false;
+        {
+            const PermissionsHeld held;
+            try {
+                Files::copyFolder(source, destination,
+                                  [&](const PlatformFailure& failure) { failures << failure.text(); });
+            } catch (const PlatformFailure& failure) {
+                thrown = true;
+                failures << failure.text();
+            }
+        }
+        QVERIFY(setMode(blockedFolder, 0755));
+        QVERIFY2(!thrown, qPrintable(failures.join(u'\n')));
+        QCOMPARE(failures.size(), messages);
+        for (const QString& failure : failures)
+            QVERIFY2(failure.contains(blockedFolder), qPrintable(failure));
+        for (const QString& file : files) {
+            const bool inside = file.startsWith(blocked + u'/');
+            const QByteArray expected = !inside ? "S:" + file.toUtf8()
+                                        : inEarlierCopy ? "D:" + file.toUtf8()
+                                                        : QByteArray("<missing>");
+            QCOMPARE(contents(at(destination, file)), expected);
+        }
+
+        if (inEarlierCopy)
+            return;
+        // The copy of an item is whole or failed: it fails, naming the folder, and what it made
+        // can be removed.
+        const QString item = at(temp.path(), QStringLiteral("Copy.wdgt"));
+        QVERIFY(setMode(blockedFolder, mode));
+        {
+            const PermissionsHeld held;
+            try {
+                Files::copyItem(source, item);
+                QFAIL("the copy of an item went past a folder it could not read");
+            } catch (const PlatformFailure& failure) {
+                QVERIFY2(failure.text().contains(blockedFolder), qPrintable(failure.text()));
+            }
+            Files::removeTree(item);
+            QVERIFY(!Files::exists(item));
+            // A removal that cannot empty the folder fails, naming it, and leaves it.
+            try {
+                Files::removeTree(source);
+                QFAIL("the removal went past a folder it could not empty");
+            } catch (const PlatformFailure& failure) {
+                QVERIFY2(failure.text().contains(blockedFolder), qPrintable(failure.text()));
+            }
+        }
+        QVERIFY(setMode(blockedFolder, 0755));
+        for (const QString& file : files)
+            if (file.startsWith(blocked + u'/'))
+                QCOMPARE(contents(at(source, file)), "S:" + file.toUtf8());
+    }
+
+    // Walks keep their own stack: a chain of folders far deeper than the program's stack takes
+    // calls is copied, merged over its earlier copy and removed. A chain with files around each
+    // folder checks that every level the walk let go of on the way down is taken up again where
+    // it was, by each walk.
+    void noDepthCrashesAWalk_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("filesAround");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("asItem");           // copied by copyItem too
+        QTest::addColumn<bool>("oneNameAtATime");   // as where the system has no openat2
+        const QByteArray longest(255, 'n');
+        QTest::newRow("30,000 levels") << 30000 << false << QByteArray("d") << false << false;
+        QTest::newRow("1,000 levels, files around each folder") << 1000 << true << QByteArray("d") << true << false;
+        // Past the path limit between two levels held open: a folder is opened again in steps.
+        QTest::newRow("300 levels named with 255 bytes, files around each folder")
+            << 300 << true << longest << true << false;
+        QTest::newRow("300 levels named with 255 bytes, a name at a time") << 300 << true << longest << true << true;
+    }
+
+    void noDepthCrashesAWalk()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, filesAround);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, asItem);
+        QFETCH(bool, oneNameAtATime);
+        const Chain chain{depth, filesAround, name};
+        QTemporaryDir temp;
+        const QString source = at(temp.path(), QStringLiteral("Deep.wdgt"));
+        const QString destination = at(temp.path(), QStringLiteral("Sandbox/Deep.wdgt"));
+        const QString item = at(temp.path(), QStringLiteral("Copy.wdgt"));
+        const RemovedByWalk removed{{destination, item, source}};   // QTemporaryDir cannot reach such depths
+        QVERIFY(makeChain(source, chain, "first"));
+        QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
+        Files::setTestOneNameAtATime(oneNameAtATime);
+        const auto reset = qScopeGuard([] { Files::setTestOneNameAtATime(false); });
+        QStringList failures;
+        const auto levelFailed = [&](const PlatformFailure& failure) { failures << failure.text(); };
+
+        Files::copyFolder(source, destination, levelFailed);
+        QCOMPARE(chainFault(destination, chain, "first"), QString());
+        QVERIFY(changeBottom(source, chain, "second"));
+        Files::copyFolder(source, destination, levelFailed);
+        QCOMPARE(chainFault(destination, chain, "second"), QString());
+        QCOMPARE(failures, QStringList());
+        if (asItem) {
+            Files::copyItem(source, item);
+            QCOMPARE(chainFault(item, chain, "second"), QString());
+        }
+
+        for (const QString& folder : {destination, item, source}) {
+            Files::removeTree(folder);
+            QVERIFY(!Files::exists(folder));
+        }
+    }
+
+    // A bundle from read-only media (folders 0555, files 0444) with codes on its files: the copy
+    // of the item is whole, with codes and modes, its folder read-only once it is filled; the
+    // merge copy keeps the codes of the read-only files, new or replacing earlier copies.
+    void aReadOnlyBundleCopiesWholeWithItsCodes()
+    {
+        QTemporaryDir temp;
+        if (!attributesSupported(temp.path()))
+            QSKIP("no extended attributes here");
+        const QString source = at(temp.path(), QStringLiteral("Media/Clock.wdgt"));
+        lay(source, {"Info.plist", "Images/Icon.png", "Clock.js"}, "S:");
+        TypeCreator::set(at(source, QStringLiteral("Info.plist")), "TEXT", "pled");
+        TypeCreator::set(at(source, QStringLiteral("Images/Icon.png")), "PNGf", "prvw");
+        for (const char* file : {"Info.plist", "Images/Icon.png", "Clock.js"})
+            QVERIFY(setMode(at(source, QString::fromUtf8(file)), 0444));
+        for (const char* folder : {"Images", ""})
+            QVERIFY(setMode(at(source, QString::fromUtf8(folder)), 0555));
+        const QString item = at(temp.path(), QStringLiteral("Library/Clock.wdgt"));
+        const QString sandbox = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
+        QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Library"))));
+        QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
+        QStringList failures;
+        const auto levelFailed = [&](const PlatformFailure& failure) { failures << failure.text(); };
+        {
+            const PermissionsHeld held;
+            try {
+                Files::copyItem(source, item);
+            } catch (const PlatformFailure& failure) {
+                failures << failure.text();
+            }
+            Files::copyFolder(source, sandbox, levelFailed);
+            Files::copyFolder(source, sandbox, levelFailed);   // over its earlier copy
+        }
+        QCOMPARE(failures, QStringList());
+        for (const QString& copy : {item, sandbox}) {
+            for (const char* file : {"Info.plist", "Images/Icon.png", "Clock.js"}) {
+                QCOMPARE(contents(at(copy, QString::fromUtf8(file))), QByteArray("S:") + file);
+                QCOMPARE(modeOf(at(copy, QString::fromUtf8(file))), 0444);
+            }
+            QCOMPARE(TypeCreator::type(at(copy, QStringLiteral("Info.plist"))), QByteArray("TEXT"));
+            QCOMPARE(TypeCreator::creator(at(copy, QStringLiteral("Info.plist"))), QByteArray("pled"));
+            QCOMPARE(TypeCreator::type(at(copy, QStringLiteral("Images/Icon.png"))), QByteArray("PNGf"));
+            QCOMPARE(TypeCreator::creator(at(copy, QStringLiteral("Images/Icon.png"))), QByteArray("prvw"));
+        }
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        QCOMPARE(modeOf(item), int(0555 & ~umask));   // the item's folder takes its source's mode
+        QCOMPARE(modeOf(sandbox) & 0200, 0200);   // the working copy stays writable
+    }
+
+    // A pipe keeps its whole mode (which the umask cuts when it is made), set on the pipe itself:
+    // a link put in the new pipe's place before its mode is set is refused, and the file it leads
+    // to keeps its mode.
+    void aNewPipeIsNeverReachedThroughALink_data()
+    {
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("the pipe as made") << false;
+        QTest::newRow("a link put in its place") << true;
+    }
+
+    void aNewPipeIsNeverReachedThroughALink()
+    {
+        QFETCH(bool, swapped);
+        QTemporaryDir temp;
+        const QString source = at(temp.path(), QStringLiteral("Tool.wdgt"));
+        const QString destination = at(temp.path(), QStringLiteral("Copy"));
+        const QString victim = at(temp.path(), QStringLiteral("private.txt"));
+        lay(source, {"Parts/a.txt"}, "S:");
+        lay(temp.path(), {"private.txt"}, "P:");
+        QVERIFY(setMode(victim, 0600));
+        QVERIFY(::mkfifo(QFile::encodeName(at(source, QStringLiteral("Parts/fifo"))).constData(), 0600) == 0);
+        QVERIFY(setMode(at(source, QStringLiteral("Parts/fifo")), 0666));
+        if (swapped)
+            Files::setTestPipeMade([&](int folder, const QByteArray& name) {
+                ::unlinkat(folder, name.constData(), 0);
+                ::symlinkat(QFile::encodeName(victim).constData(), folder, name.constData());
+            });
+        QStringList failures;
+        try {
+            Files::copyFolder(source, destination, [&](const PlatformFailure& failure) { failures << failure.text(); });
+        } catch (const PlatformFailure& failure) {
+            failures << QStringLiteral("thrown: ") + failure.text();
+        }
+        Files::setTestPipeMade({});
+
+        QCOMPARE(modeOf(victim), 0600);
+        QCOMPARE(contents(victim), QByteArray("P:private.txt"));
+        QCOMPARE(contents(at(destination, QStringLiteral("Parts/a.txt"))), QByteArray("S:Parts/a.txt"));
+        const QString pipe = at(destination, QStringLiteral("Parts/fifo"));
+        if (swapped) {
+            QCOMPARE(failures.size(), 1);
+            QVERIFY2(failures.first().startsWith(QStringLiteral("Could not make the pipe")), qPrintable(failures.first()));
+        } else {
+            QCOMPARE(failures, QStringList());
+            struct stat st;
+            QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            QCOMPARE(modeOf(pipe), 0666);
+        }
+    }
+};
+
+QB_REGISTER_TEST(FileWalkTest)
+#include "FileWalkTest.moc"
