@@ -134,22 +134,28 @@ private slots:
         QCOMPARE(entryCount(dir.path()), 1);   // no temporary file left beside it
     }
 
-    // Where the file system keeps no modes or type/creator codes (the test hook refuses each),
-    // a save still puts the new data in place, leaves nothing beside it, and the saved file is
-    // never open to more users than the one it replaces.
+    // Where the file system keeps no modes or type/creator codes (the kernel refuses each, as a
+    // FAT volume does; or the test hook the copy shares refuses them), a save still puts the new
+    // data in place, leaves nothing beside it, and the saved file is never open to more users
+    // than the one it replaces.
     void writeKeepsTheDataWhereModeAndCodesCannotBeKept_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("codes");
-        QTest::newRow("private, with codes") << 0600 << true;
-        QTest::newRow("private, no codes") << 0600 << false;
-        QTest::newRow("executable, with codes") << 0755 << true;
-        QTest::newRow("read-only, with codes") << 0444 << true;
+        QTest::addColumn<bool>("byTheKernel");
+        for (const bool kernel : {true, false}) {
+            const char* by = kernel ? "refused by the kernel" : "refused by the hook";
+            QTest::addRow("private, with codes, %s", by) << 0600 << true << kernel;
+            QTest::addRow("private, no codes, %s", by) << 0600 << false << kernel;
+            QTest::addRow("executable, with codes, %s", by) << 0755 << true << kernel;
+            QTest::addRow("read-only, with codes, %s", by) << 0444 << true << kernel;
+        }
     }
     void writeKeepsTheDataWhereModeAndCodesCannotBeKept()
     {
         QFETCH(int, mode);
         QFETCH(bool, codes);
+        QFETCH(bool, byTheKernel);
         QTemporaryDir dir;
         if (codes && !attributesSupported(dir.path()))
             QSKIP("no extended attributes here");
@@ -160,10 +166,23 @@ private slots:
             TypeCreator::set(path, "TEXT", "ttxt");
         QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
 
-        Files::setTestAttributesRefused(true);
-        const auto restore = qScopeGuard([] { Files::setTestAttributesRefused(false); });
-        QVERIFY_THROWS_NO_EXCEPTION(Files::write(path, "new"));
-        Files::setTestAttributesRefused(false);
+        if (byTheKernel) {
+            QString failure;
+            const bool refused = TestFiles::whileAttributesRefused([&] {
+                try {
+                    Files::write(path, "new");
+                } catch (const PlatformFailure& f) {
+                    failure = f.text();
+                }
+            });
+            if (!refused)
+                QSKIP("this system cannot refuse attribute calls to one thread (no seccomp)");
+            QCOMPARE(failure, QString());
+        } else {
+            Files::setTestAttributesRefused(true);
+            const auto restore = qScopeGuard([] { Files::setTestAttributesRefused(false); });
+            QVERIFY_THROWS_NO_EXCEPTION(Files::write(path, "new"));
+        }
         QCOMPARE(contents(path), QByteArray("new"));
         QCOMPARE(entryCount(dir.path()), 1);
         struct stat st;

@@ -6,7 +6,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <csignal>
+#include <exception>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -250,4 +257,45 @@ TestFiles::PermissionsHeld::~PermissionsHeld()
         data[0].effective = effective_;
         capabilities(data, true);
     }
+}
+
+bool TestFiles::whileAttributesRefused(const std::function<void()>& work)
+{
+#if defined(__x86_64__)
+    bool filtered = false;
+    std::exception_ptr thrown;
+    std::thread thread([&] {
+        // A filter on this thread alone (no TSYNC): it ends with the thread.
+        const int refused[] = {SYS_chmod, SYS_fchmod, SYS_fchmodat, SYS_setxattr, SYS_lsetxattr, SYS_fsetxattr,
+                               SYS_utimensat, SYS_utimes, SYS_futimesat, SYS_chown, SYS_fchown, SYS_lchown,
+                               SYS_fchownat};
+        std::vector<sock_filter> program{
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        };
+        for (const int call : refused) {
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1));
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)));
+        }
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            return;
+        filtered = true;
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    });
+    thread.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return filtered;
+#else
+    (void)work;
+    return false;
+#endif
 }

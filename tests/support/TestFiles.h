@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace TestFiles {
 // The bytes of a PNG picture of size x size pixels filled with one colour.
 QByteArray png(const QColor& colour, int size = 8);
@@ -46,6 +48,12 @@ private:
     unsigned effective_ = 0;
     bool changed_ = false;
 };
+
+// Runs work on a thread of its own on which the kernel refuses (EPERM) every call that sets a
+// file's mode, times or extended attributes, as a volume that keeps none of them does (FAT),
+// while everything else passes. Answers false when the system cannot refuse them (no seccomp);
+// what work throws is thrown again here.
+bool whileAttributesRefused(const std::function<void()>& work);
 
 // An executable shell script `name` in folder, running `script`: a stand-in for a system command.
 bool fakeCommand(const QString& folder, const QString& name, const QByteArray& script);
