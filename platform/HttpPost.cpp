@@ -24,19 +24,11 @@ std::optional<QString>& serverOverride()
     return address;
 }
 
-int& defaultTimeoutForTests()
-{
-    static int milliseconds = 0;
-    return milliseconds;
-}
-
 } // namespace
 
 HttpPost::HttpPost(QObject* parent)
     : QObject(parent), timer_(new QTimer(this))
 {
-    if (defaultTimeoutForTests() > 0)
-        timeoutMs_ = defaultTimeoutForTests();
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { fail(TimedOut); });
 }
@@ -102,14 +94,12 @@ QByteArray HttpPost::request(const QString& url, const QByteArray& body)
     return bytes;
 }
 
-void HttpPost::setTimeout(int milliseconds)
+void HttpPost::timeOutNowForTests()
 {
-    timeoutMs_ = milliseconds > 0 ? milliseconds : DefaultTimeoutMs;
-}
-
-void HttpPost::setDefaultTimeoutForTests(int milliseconds)
-{
-    defaultTimeoutForTests() = milliseconds > 0 ? milliseconds : 0;
+    if (socket_ && timer_->isActive()) {
+        timer_->stop();
+        fail(TimedOut);
+    }
 }
 
 void HttpPost::close()
@@ -156,7 +146,7 @@ void HttpPost::Post(const QString& url)
     connect(socket_, &QAbstractSocket::readyRead, this, &HttpPost::onReadyRead);
     connect(socket_, &QAbstractSocket::disconnected, this, &HttpPost::finishAtClose);
     connect(socket_, &QAbstractSocket::errorOccurred, this, &HttpPost::onSocketError);
-    timer_->start(timeoutMs_);
+    timer_->start(DefaultTimeoutMs);
 }
 
 void HttpPost::onReadyRead()

@@ -49,9 +49,8 @@ public:
 
     bool isOpen() const { return socket_ != nullptr; }
     void close();                        // drops an open request without an event
-    void setTimeout(int milliseconds);   // tests; 30 s by default
-    // Tests: the timeout of every HttpPost made from now on (windows make their own); 0 restores 30 s.
-    static void setDefaultTimeoutForTests(int milliseconds);
+    // Tests: the open request times out now, as it would after DefaultTimeoutMs of silence.
+    void timeOutNowForTests();
     QByteArray body() const { return body_; }
 
     // The form encoding: "key=value" pairs joined by "&", each text escaped (EscapeFormText).
@@ -81,7 +80,6 @@ private:
     QAbstractSocket* socket_ = nullptr;
     QTimer* timer_ = nullptr;
     QByteArray reply_;
-    int timeoutMs_ = DefaultTimeoutMs;
     quint64 generation_ = 0;
 };
 

@@ -193,14 +193,17 @@ private slots:
             url.clear();
 
         HttpPost post;
-        if (situation == "silent")
-            post.setTimeout(300);   // only a server that never answers needs the clock
         QSignalSpy pages(&post, &HttpPost::PageReceived);
         QSignalSpy errors(&post, &HttpPost::Error);
         post.SetFormData({{"sProNum", "9"}});
         post.Post(url);
         QCOMPARE(post.isOpen(), situation != "ftp" && situation != "none");   // a refused address opens nothing
         QCOMPARE(errors.count(), 0);   // never inside Post
+        if (situation == "silent") {
+            // The request has arrived and is never answered: its timeout comes now, not after 30 s.
+            server.waitForRequests(1);
+            post.timeOutNowForTests();
+        }
         Waiting::until([&] { return errors.count() > 0; });
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors[0][0].toInt(), code);

@@ -95,7 +95,6 @@ private slots:
     {
         forget();
         Server::setAddressForTests({});
-        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void requestOnTheWire_data()
@@ -211,12 +210,15 @@ private slots:
         server.setCanned(canned);
         Server::setAddressForTests(canned == "refused" ? QStringLiteral("http://127.0.0.1:%1").arg(closedPort())
                                                        : server.address());
-        if (canned == LoopbackHttpServer::Silent)
-            HttpPost::setDefaultTimeoutForTests(500);   // only a server that never answers needs the clock
         QPointer<FeedbackWin> form = openForm();
         fill(form, QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("NZ"), 1,
              QStringLiteral("More"), QStringLiteral("It broke\nwhen I saved."));
         submit(form);
+        if (canned == LoopbackHttpServer::Silent) {
+            // The request has arrived and is never answered: its timeout comes now, not after 30 s.
+            server.waitForRequests(1);
+            form->findChild<HttpPost*>(QStringLiteral("HTTPSocket1"))->timeOutNowForTests();
+        }
         Waiting::until([&] { return !dialogs.messages.isEmpty(); });
         if (thanked) {
             QCOMPARE(dialogs.messages, QStringList{QString::fromUtf8(FeedbackWin::ThanksMessage)});

@@ -95,7 +95,6 @@ private slots:
         forget();
         Server::setAddressForTests({});
         OpenWith::setRecorder(nullptr);
-        HttpPost::setDefaultTimeoutForTests(0);
     }
 
     void requestOnTheWire_data()
@@ -213,8 +212,6 @@ private slots:
         else
             Server::setAddressForTests(server.address());
         server.setCanned(canned);
-        if (canned == LoopbackHttpServer::Silent)
-            HttpPost::setDefaultTimeoutForTests(500);   // only a server that never answers needs the clock
 
         QPointer<UpdateProjectWin> window = checkForUpdates();
         auto* socket = window->findChild<HttpPost*>(QStringLiteral("TCPSocket1"));
@@ -222,6 +219,11 @@ private slots:
         // The window hears the reply or the failure first; then these do.
         QSignalSpy pages(socket, &HttpPost::PageReceived);
         QSignalSpy errors(socket, &HttpPost::Error);
+        if (canned == LoopbackHttpServer::Silent) {
+            // The request has arrived and is never answered: its timeout comes now, not after 30 s.
+            server.waitForRequests(1);
+            socket->timeOutNowForTests();
+        }
         Waiting::until([&] { return pages.count() + errors.count() > 0; });
         QCOMPARE(dialogs.messages, messages);
         if (!staysOpen) {
