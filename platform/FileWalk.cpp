@@ -55,6 +55,7 @@ struct Place {
     QByteArray name;   // in the folder above; empty for the walk's top folder
     dev_t device = 0;
     ino_t inode = 0;
+    mode_t mode = 0;   // as it was when known
 
     // Remembers which folder fd is; answers false (errno set) when fd is no open folder.
     bool know()
@@ -64,6 +65,7 @@ struct Place {
             return false;
         device = st.st_dev;
         inode = st.st_ino;
+        mode = st.st_mode;
         return true;
     }
 };
@@ -78,7 +80,7 @@ struct Level {
     qsizetype fromLength = 0;
     qsizetype toLength = 0;
     bool givesMode = false;   // the copy's folder takes mode once it is filled
-    mode_t mode = 0;
+    mode_t mode = 0;          // that mode
 };
 
 // The deepest levels of a walk that always stay open: a bundle's whole depth, as a rule.
@@ -248,6 +250,10 @@ private:
                 names += (levels_[++last].*side).name;
             }
             const int fd = last > next ? openBeneath(folder, names) : openFolderAt(folder, names);
+            if (fd < 0 && last > next && (errno == ENOSYS || errno == EPERM)) {
+                manyNamesAtOnce() = false;   // no openat2 here: the same names again, a name at a time
+                continue;
+            }
             if (fd < 0)
                 return -1;
             step.reset(fd);
@@ -258,26 +264,14 @@ private:
     }
 
     // Opens the folder at the relative path names below folder, refusing a link anywhere on the
-    // way and any way out of folder. Where the system has no openat2 (or refuses it), every
-    // later path goes a name at a time.
+    // way and any way out of folder; -1 with errno ENOSYS or EPERM where the system has no
+    // openat2 (or refuses it).
     static int openBeneath(int folder, const QByteArray& names)
     {
         open_how how{};
         how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
-        const long fd = ::syscall(SYS_openat2, folder, names.constData(), &how, sizeof how);
-        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
-            return int(fd);
-        manyNamesAtOnce() = false;
-        int step = folder;
-        Fd held;
-        for (const QByteArray& name : names.split('/')) {
-            step = openFolderAt(step, name);
-            if (step < 0)
-                return -1;
-            held.reset(step);
-        }
-        return held.release();
+        return int(::syscall(SYS_openat2, folder, names.constData(), &how, sizeof how));
     }
 
     void leaveFrom(std::size_t level)
@@ -534,11 +528,11 @@ void copyItem(const QString& source, const QString& target)
     if (::mkdir(native(target).constData(), (sourceStat.st_mode | S_IRWXU) & 07777) != 0)
         fail(QStringLiteral("Could not create the folder"), target, errno);
     top.to.fd.reset(::open(native(target).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat made;
-    if (!top.to.know() || ::fstat(top.to.fd.get(), &made) != 0)
+    if (!top.to.know())
         fail(QStringLiteral("Could not open the folder"), target, errno);
-    const mode_t mode = (made.st_mode & 07000) | (made.st_mode & sourceStat.st_mode & 0777);
-    top.givesMode = mode != (made.st_mode & 07777);
+    const mode_t made = top.to.mode;
+    const mode_t mode = (made & 07000) | (made & sourceStat.st_mode & 0777);
+    top.givesMode = mode != (made & 07777);
     top.mode = mode;
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), source);
     Trail trail(true);
