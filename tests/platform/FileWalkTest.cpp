@@ -81,27 +81,6 @@ struct Chain {
     QByteArray name;
 };
 
-bool put(int folder, const char* name, const QByteArray& bytes)
-{
-    const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return (fd < 0 || ::close(fd) == 0) && whole;
-}
-
-QByteArray readAt(int folder, const char* name)
-{
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray bytes;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
-
 bool makeChain(const QString& root, const Chain& chain, const QByteArray& bottom)
 {
     if (!QDir().mkpath(root))
@@ -110,14 +89,14 @@ bool makeChain(const QString& root, const Chain& chain, const QByteArray& bottom
     bool made = folder >= 0;
     for (int level = 1; made && level <= chain.depth; ++level) {
         const QByteArray number = QByteArray::number(level);
-        made = (!chain.filesAround || (put(folder, "a", number) && put(folder, "z", number)))
+        made = (!chain.filesAround || (TestFiles::putAt(folder, "a", number) && TestFiles::putAt(folder, "z", number)))
                && ::mkdirat(folder, chain.name.constData(), 0755) == 0;
         const int below = made ? ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         ::close(folder);
         folder = below;
         made = folder >= 0;
     }
-    made = made && put(folder, "end", bottom);
+    made = made && TestFiles::putAt(folder, "end", bottom);
     if (folder >= 0)
         ::close(folder);
     return made;
@@ -145,18 +124,18 @@ QString chainFault(const QString& root, const Chain& chain, const QByteArray& bo
     QString fault;
     for (int level = 1; level <= chain.depth && fault.isEmpty(); ++level) {
         const QByteArray number = QByteArray::number(level);
-        if (chain.filesAround && (readAt(folder, "a") != number || readAt(folder, "z") != number))
+        if (chain.filesAround && (TestFiles::getAt(folder, "a") != number || TestFiles::getAt(folder, "z") != number))
             fault = QStringLiteral("files of level %1: %2, %3")
                         .arg(level)
-                        .arg(QString::fromLatin1(readAt(folder, "a")), QString::fromLatin1(readAt(folder, "z")));
+                        .arg(QString::fromLatin1(TestFiles::getAt(folder, "a")), QString::fromLatin1(TestFiles::getAt(folder, "z")));
         const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(folder);
         folder = below;
         if (folder < 0)
             return QStringLiteral("the chain ends at level %1 of %2").arg(level).arg(chain.depth);
     }
-    if (fault.isEmpty() && readAt(folder, "end") != bottom)
-        fault = QStringLiteral("at the bottom: ") + QString::fromLatin1(readAt(folder, "end"));
+    if (fault.isEmpty() && TestFiles::getAt(folder, "end") != bottom)
+        fault = QStringLiteral("at the bottom: ") + QString::fromLatin1(TestFiles::getAt(folder, "end"));
     if (fault.isEmpty() && ::faccessat(folder, chain.name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
         fault = QStringLiteral("the chain goes on past level %1").arg(chain.depth);
     ::close(folder);
@@ -170,7 +149,7 @@ bool changeBottom(const QString& root, const Chain& chain, const QByteArray& byt
     const int folder = bottomOf(root, chain, level);
     if (folder < 0)
         return false;
-    const bool written = put(folder, "end", bytes);
+    const bool written = TestFiles::putAt(folder, "end", bytes);
     ::close(folder);
     return written;
 }

@@ -50,18 +50,17 @@ QStringList TestFiles::tree(const QString& folder)
     return paths;
 }
 
-bool TestFiles::put(const QByteArray& path, const QByteArray& bytes)
+namespace {
+bool writeOpened(int fd, const QByteArray& bytes)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
     const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     return ::close(fd) == 0 && whole;
 }
 
-QByteArray TestFiles::get(const QByteArray& path)
+QByteArray readOpened(int fd)
 {
-    const int fd = ::open(path.constData(), O_RDONLY);
     if (fd < 0)
         return "<missing>";
     QByteArray bytes;
@@ -71,6 +70,28 @@ QByteArray TestFiles::get(const QByteArray& path)
         bytes.append(buffer, n);
     ::close(fd);
     return bytes;
+}
+}
+
+bool TestFiles::put(const QByteArray& path, const QByteArray& bytes)
+{
+    return writeOpened(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), bytes);
+}
+
+bool TestFiles::putAt(int folder, const QByteArray& name, const QByteArray& bytes)
+{
+    return writeOpened(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644),
+                       bytes);
+}
+
+QByteArray TestFiles::get(const QByteArray& path)
+{
+    return readOpened(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+}
+
+QByteArray TestFiles::getAt(int folder, const QByteArray& name)
+{
+    return readOpened(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 bool TestFiles::isLink(const QByteArray& path)

@@ -17,6 +17,9 @@ QStringList tree(const QString& folder);
 // decode names that are not UTF-8). put answers whether the whole file was written.
 bool put(const QByteArray& path, const QByteArray& bytes);
 QByteArray get(const QByteArray& path);   // "<missing>" when it cannot be read
+// The same in an open folder: name is written (never through a link), or read; "<missing>" when it cannot be read.
+bool putAt(int folder, const QByteArray& name, const QByteArray& bytes);
+QByteArray getAt(int folder, const QByteArray& name);
 bool isLink(const QByteArray& path);      // the entry itself, not what it leads to
 
 // Files larger than `bytes` cannot be written by this process while it lives: a write fails
