@@ -21,10 +21,12 @@
 #include "platform/Files.h"
 #include "platform/Places.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -33,9 +35,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 const QSize kDesignSize(837, 650);
@@ -67,6 +74,7 @@ Main::Main()
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillbox X by Orvane Design"));
     createControls();
+    watchDropsOnFields(this);
     AddMenuHandlers();
     fitTexts(this);
 }
@@ -286,6 +294,7 @@ void Main::createOptionsForm(QWidget* page)
     place(new QPushButton(QStringLiteral("Select"), page), "PushButton1", onPage({540, 396, 80, 20}));
     place(new QPushButton(QStringLiteral("Select"), page), "PushButton4", onPage({540, 446, 80, 20}));
     place(new QLineEdit(page), "EditField2", onPage({238, 550, 582, 78}));
+    watchDropsOnFields(page);
 }
 
 void Main::PagePanel1_Open() { control<QStackedWidget>("PagePanel1")->setCurrentIndex(3); }
@@ -410,20 +419,93 @@ static bool acceptedDrop(const QString& path) noexcept
     return false;
 }
 
-void Main::dragEnterEvent(QDragEnterEvent* event)
+// Whether a drag carries files or folders (a file manager's drag does, often with their
+// addresses as text beside them).
+static bool carriesFiles(const QMimeData* data)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile() && acceptedDrop(urls.first().toLocalFile()))
-        event->acceptProposedAction();
+    if (!data)
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
+
+// The window's answer to a drag of files, the same at its enter, its moves and its drop: one
+// whose first item is a folder or a picture is taken as a copy (the other program keeps the
+// item; taking it changes nothing here), any other is refused. The item that is taken, or "".
+static QString answerFileDrag(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    if (!urls.isEmpty() && urls.first().isLocalFile() && (event->possibleActions() & Qt::CopyAction)) {
+        const QString item = urls.first().toLocalFile();
+        if (acceptedDrop(item)) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            return item;
+        }
+    }
+    event->ignore();
+    return {};
+}
+
+void Main::dragEnterEvent(QDragEnterEvent* event) { answerFileDrag(event); }
+
+void Main::dragMoveEvent(QDragMoveEvent* event) { answerFileDrag(event); }
 
 void Main::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile() || !acceptedDrop(urls.first().toLocalFile()))
-        return;
-    event->acceptProposedAction();
-    Event_DropObject(urls.first().toLocalFile(), int(event->dropAction()));
+    const QString item = answerFileDrag(event);
+    if (!item.isEmpty())
+        Event_DropObject(item, int(event->dropAction()));
+}
+
+void Main::watchDropsOnFields(QWidget* root)
+{
+    // A scroll area's drags go to its viewport, which is watched in its place.
+    for (QWidget* field : root->findChildren<QWidget*>())
+        if (field->acceptDrops() && !qobject_cast<QAbstractScrollArea*>(field))
+            field->installEventFilter(this);
+}
+
+// A field under the pointer gets a drag before the window. Files and folders never become text
+// there: the field lets them go on to the window, which answers them (dragEnterEvent). Text from
+// elsewhere goes in as in any text field, but as a copy: the program it comes from is never told
+// that its text was taken away. Text moved within its own field is that field's edit.
+bool Main::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (forwardingDrop_ || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QMainWindow::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    const bool wasAccepted = drag->isAccepted();
+    if (carriesFiles(drag->mimeData())) {
+        drag->ignore();
+        return true;
+    }
+    if (drag->source() == watched)
+        return false;
+    drag->ignore();
+    if (!(drag->possibleActions() & Qt::CopyAction))
+        return true;
+
+    // The field's own handling, given the drag with a copy as the only action it may answer.
+    const QPoint at = drag->position().toPoint();
+    std::unique_ptr<QDropEvent> copy;
+    if (type == QEvent::DragEnter)
+        copy = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, drag->mimeData(), drag->buttons(), drag->modifiers());
+    else if (type == QEvent::DragMove)
+        copy = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, drag->mimeData(), drag->buttons(), drag->modifiers());
+    else
+        copy = std::make_unique<QDropEvent>(drag->position(), Qt::CopyAction, drag->mimeData(), drag->buttons(), drag->modifiers());
+    copy->setAccepted(type == QEvent::DragMove && wasAccepted);
+    {
+        const QScopedValueRollback<bool> forwarding(forwardingDrop_, true);
+        QCoreApplication::sendEvent(watched, copy.get());
+    }
+    if (copy->isAccepted()) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+    }
+    return true;
 }
 
 void Main::Event_DropObject(const QString& item, int)

@@ -14,6 +14,7 @@ class QAction;
 class QCloseEvent;
 class QDropEvent;
 class QDragEnterEvent;
+class QDragMoveEvent;
 struct Picture;
 
 class Main : public QMainWindow, public ImplicitInstance<Main>, public WidgetEditor {
@@ -109,8 +110,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Drops: the window takes a folder or a picture (as a copy, changing nothing) and refuses
+    // other files; its fields take text from elsewhere as a copy, never files (eventFilter).
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -121,7 +126,9 @@ private:
     void createOptionsForm(QWidget* page);
     void giveEditorItsFont();
     QWidget* page(int index) const;
+    void watchDropsOnFields(QWidget* root);   // every field below root that takes drops, through eventFilter
 
     bool quitRequested_ = false;
     bool opened_ = false;
+    bool forwardingDrop_ = false;   // a field is being given a drag as a copy (eventFilter)
 };

@@ -23,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTreeWidgetItem>
 
+#include <cerrno>
+
 namespace {
 const QString kRootFolder = QStringLiteral("Root Folder");
 
@@ -71,6 +73,25 @@ QString folderPopName(const QComboBox* pop)
 {
     const QVariant tag = pop->currentData();
     return tag.isValid() ? tag.toString() : pop->currentText();
+}
+
+// A widget name is taken in a library when any entry stands at it, a link too (even one that
+// leads nowhere): the rule by which the wizard and the manager refuse a name. Names are the
+// file system's: one that differs from a taken name only in case is another name where the
+// file system tells them apart.
+void refuseTakenName(const QString& name, const QString& installed, const QString& workingCopy)
+{
+    const char* where = nullptr;
+    if (Files::exists(installed))
+        where = "your widget library";
+    else if (Files::exists(workingCopy))
+        where = "your widget sandbox";
+    if (!where)
+        return;
+    PlatformFailure taken(QStringLiteral("Cannot save as \"%1\": it is taken").arg(name), EEXIST);
+    taken.setDetail(QStringLiteral("A widget named \"%1\" already exists in %2. Please choose another name.")
+                        .arg(Files::shown(name), QLatin1String(where)));
+    throw taken;
 }
 
 // The Personal Widget Library as the Personal Sandbox's parent reaches it.
@@ -228,9 +249,17 @@ void Main::SaveWidgetAs()
         if (Files::isSymLink(renamed))
             throw PlatformFailure(QStringLiteral("Cannot save as \"%1\": \"%2\" is a link").arg(name, renamed));
 
-        Prefs::CopyEntireFolder(Widget, Files::child(installedLibrary(SandBoxFolder), name));
+        // The working copy's own name, byte for byte, saves it over its installed copy as Save
+        // Widget does. Any other name that is taken is another widget's: the copy would merge
+        // into it and spoil both, so it is refused before anything is written.
+        const QString installed = Files::child(installedLibrary(SandBoxFolder), name);
+        const bool ownName = name == Files::name(Widget);
+        if (!ownName)
+            refuseTakenName(name, installed, renamed);
 
-        if (!Files::samePlace(renamed, Widget)) {
+        Prefs::CopyEntireFolder(Widget, installed);
+
+        if (!ownName) {
             Prefs::CopyEntireFolder(Widget, renamed);
             if (!Files::isFolder(renamed))
                 throw PlatformFailure(QStringLiteral("The working copy \"%1\" was not made").arg(renamed));

@@ -1,5 +1,6 @@
 // The editor field and the Edit menu: every change of the text by the user shows "Please Save",
 // whether by a key, a Ctrl+key command or a menu item; opening a file does not.
+#include "DragDrop.h"
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
@@ -83,10 +84,7 @@ private slots:
                 QTextCursor end = field->textCursor();
                 end.movePosition(QTextCursor::End);
                 const QPoint at = field->cursorRect(end).center() + QPoint(2, 0);
-                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(field->viewport(), &enter);
-                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(field->viewport(), &drop);
+                QVERIFY(DragDrop::dropAt(main, field->viewport()->mapTo(main, at), data).dropped);
             }
         }
         QCOMPARE(field->Text(), text);

@@ -2,10 +2,12 @@
 // menu handlers and its activation.
 #include "TestRegistry.h"
 #include "EditorFixture.h"
+#include "DragDrop.h"
 #include "FileColumnDriver.h"
 #include "TestFiles.h"
 
 #include "app/App.h"
+#include "kit/Controls.h"
 #include "kit/Menu.h"
 #include "kit/MenuHandlers.h"
 #include "editor/FindWindow.h"
@@ -16,11 +18,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -41,19 +42,42 @@ void closeWindow(QWidget* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Drags path over the window and drops it there, as the desktop does; answers whether the
-// window accepted the drag and the drop.
+// Drags path from a file manager over the middle of the window and drops it there; answers
+// whether the window accepted the drag and the drop.
 QPair<bool, bool> dragAndDrop(QWidget* window, const QString& path)
 {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(false);
-    QCoreApplication::sendEvent(window, &enter);
-    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QCoreApplication::sendEvent(window, &drop);
-    return {enter.isAccepted(), drop.isAccepted()};
+    const DragDrop::Answer answer = DragDrop::dropFiles(window, window->rect().center(), {path});
+    return {answer.entered, answer.dropped};
+}
+
+// Makes item below folder: a folder when it ends in "/", else a file of a few bytes. Answers its path.
+QString makeItem(const QString& folder, QString item)
+{
+    const bool isFolder = item.endsWith('/');
+    if (isFolder)
+        item.chop(1);
+    const QString path = folder + "/" + item;
+    if (isFolder) {
+        QDir().mkpath(path);
+    } else {
+        QDir().mkpath(folder);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("bytes");
+    }
+    return path;
+}
+
+// Where on the main window a drop is made: the centre of one of its controls.
+QPoint spot(Main* main, const QString& place)
+{
+    if (place == "text")
+        return DragDrop::centreOf(main, FileColumnDriver::editor(main)->viewport());
+    if (place == "file list")
+        return DragDrop::centreOf(main, FileColumnDriver::fileBox(main)->viewport());
+    if (place == "file name")
+        return DragDrop::centreOf(main, main->control("FileNameText"));
+    return DragDrop::centreOf(main, main->control("WidgetNameText"));
 }
 
 bool activate(QWidget* window)
@@ -116,6 +140,100 @@ private slots:
         QCOMPARE(main->control<QStackedWidget>("PagePanel1")->currentIndex(), 3);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(f.opened.isEmpty());
+    }
+
+    // A folder or a picture dragged from a file manager and dropped anywhere on the window (over
+    // the text being edited, the file list, the file name field, a label) changes nothing: the
+    // text, "Please Save", the list, the field and the disk stay as they are, and the drop is
+    // answered as a copy although the file manager proposes a move. Other files are refused
+    // wherever they are dropped; no file's address is ever typed.
+    void filesDroppedAnywhereChangeNothing_data()
+    {
+        QTest::addColumn<QString>("item");    // "/" at the end makes a folder
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("accepted");
+        for (const char* item : {"Pingboard.wdgt/", "photo.jpg", "anim.gif", "shot.png", "scan.tiff"})
+            QTest::addRow("%s over the text", item) << item << "text" << true;
+        QTest::newRow("script over the text") << "tool.js" << "text" << false;
+        QTest::newRow("text file over the text") << "notes.txt" << "text" << false;
+        for (const char* place : {"file list", "file name", "label"}) {
+            QTest::addRow("folder over the %s", place) << "Pingboard.wdgt/" << place << true;
+            QTest::addRow("picture over the %s", place) << "shot.png" << place << true;
+            QTest::addRow("script over the %s", place) << "tool.js" << place << false;
+        }
+    }
+    void filesDroppedAnywhereChangeNothing()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, place);
+        QFETCH(bool, accepted);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        f.loadBundle(QStringLiteral("Edited.wdgt"), {{"main.js", "var a;\n"}, {"Images/", ""}});
+        QVERIFY(FileColumnDriver::openRow(main, "main.js"));
+        const QString path = makeItem(f.root() + "/Desktop", item);
+        auto* remember = main->control<QLabel>("RememberText");
+        const QString text = FileColumnDriver::editorText(main);
+        const QStringList rows = FileColumnDriver::rowNames(main);
+        const QStringList disk = TestFiles::deepTree(QFile::encodeName(f.root()));
+        QVERIFY(remember->isHidden());
+
+        const DragDrop::Answer answer = DragDrop::dropFiles(main, spot(main, place), {path});
+
+        QCOMPARE(answer.entered, accepted);
+        QCOMPARE(answer.dropped, accepted);
+        if (accepted) {
+            QCOMPARE(answer.proposed, Qt::MoveAction);
+            QCOMPARE(answer.moveAction, Qt::CopyAction);
+            QCOMPARE(answer.dropAction, Qt::CopyAction);
+        }
+        QCOMPARE(FileColumnDriver::editorText(main), text);
+        QVERIFY(remember->isHidden());
+        QCOMPARE(FileColumnDriver::rowNames(main), rows);
+        QCOMPARE(main->control<QLineEdit>("FileNameText")->text(), QStringLiteral("main.js"));
+        QCOMPARE(TestFiles::deepTree(QFile::encodeName(f.root())), disk);
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QVERIFY(f.opened.isEmpty());
+    }
+
+    // Text dragged from another program (not a file) goes into the text being edited, or into the
+    // file name field, as in any text field, and is answered as a copy: the other program keeps
+    // it. A program that offers only to give its text away (a move) is refused.
+    void textFromAnotherProgramIsCopiedIn_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("moveOnly");
+        QTest::newRow("over the text") << "text" << false;
+        QTest::newRow("over the file name field") << "file name" << false;
+        QTest::newRow("offered only as a move") << "text" << true;
+    }
+    void textFromAnotherProgramIsCopiedIn()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, moveOnly);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        f.loadBundle(QStringLiteral("Edited.wdgt"), {{"main.js", "var a;\n"}});
+        QVERIFY(FileColumnDriver::openRow(main, "main.js"));
+        auto* remember = main->control<QLabel>("RememberText");
+        auto* fileName = main->control<QLineEdit>("FileNameText");
+
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        const Qt::DropActions offered = moveOnly ? Qt::DropActions(Qt::MoveAction) : Qt::MoveAction | Qt::CopyAction;
+        const DragDrop::Answer answer = DragDrop::dropAt(main, spot(main, place), data, offered);
+
+        QCOMPARE(answer.dropped, !moveOnly);
+        if (!moveOnly)
+            QCOMPARE(answer.proposed, Qt::MoveAction);
+        QCOMPARE(answer.moveAction, moveOnly ? Qt::IgnoreAction : Qt::CopyAction);
+        QCOMPARE(answer.dropAction, moveOnly ? Qt::IgnoreAction : Qt::CopyAction);
+        const bool intoText = place == "text" && !moveOnly;
+        QCOMPARE(FileColumnDriver::editorText(main).contains("dropped"), intoText);
+        QCOMPARE(remember->isHidden(), !intoText);
+        QCOMPARE(fileName->text().contains("dropped"), place == "file name");
     }
 
     // An item the user may not read (another user's private file, or a file in another user's

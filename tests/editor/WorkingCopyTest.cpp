@@ -1,6 +1,7 @@
 // The working copy: loading into the Personal Sandbox, the folder pop-up and the file list,
 // saving into the Personal Widget Library (also under a new name), preview and build.
 #include "EditorFixture.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "kit/Controls.h"
@@ -543,6 +544,83 @@ private slots:
         QCOMPARE(tree(f.root()), root);
         QCOMPARE(main->Widget, f.sandbox() + "/W.wdgt");
         QCOMPARE(label(main), QString("W.wdgt"));
+    }
+
+    // Save As never merges one widget into another: with iStatNano loaded, a name that another
+    // widget already has in the library or the Sandbox (any entry there, a link that leads
+    // nowhere too) is refused with one message before anything is written, and the editor goes
+    // on with iStatNano. Names are the file system's bytes: another widget's name in other
+    // letter case is a new name here; the working copy's own name saves over its installed copy.
+    void saveAsTakenNames_data()
+    {
+        QTest::addColumn<QString>("taken");    // where "iStatPro.wdgt" stands before the save
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an installed widget") << "library" << "iStatPro.wdgt" << true;
+        QTest::newRow("a working copy in the Sandbox") << "sandbox" << "iStatPro.wdgt" << true;
+        QTest::newRow("installed and in the Sandbox") << "both" << "iStatPro.wdgt" << true;
+        QTest::newRow("a link that leads nowhere") << "dangling link" << "iStatPro.wdgt" << true;
+        QTest::newRow("another widget's name in capitals") << "both" << "ISTATPRO.WDGT" << false;
+        QTest::newRow("its own name over its installed copy") << "both" << "iStatNano.wdgt" << false;
+    }
+    void saveAsTakenNames()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, answer);
+        QFETCH(bool, refused);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        const QString nano = EditorFixture::makeSampleBundle(f.personalWidgets(), "iStatNano.wdgt");
+        main->LoadWidget(nano);
+        const QString copy = f.sandbox() + "/iStatNano.wdgt";
+        writeFile(copy + "/iStatNano.js", "edited\n");
+        writeFile(nano + "/Old.js", "only installed\n");
+        QStringList places;
+        if (taken == "library" || taken == "both")
+            places << f.personalWidgets();
+        if (taken == "sandbox" || taken == "both")
+            places << f.sandbox();
+        for (const QString& library : places) {
+            const QString pro = EditorFixture::makeSampleBundle(library, "iStatPro.wdgt");
+            writeFile(pro + "/Default.png", TestFiles::png(Qt::yellow, 8));
+            writeFile(pro + "/Pro.js", "pro\n");
+        }
+        if (taken == "dangling link")
+            QVERIFY(QFile::link(f.root() + "/gone", f.personalWidgets() + "/iStatPro.wdgt"));
+        const QByteArray home = QFile::encodeName(f.home() + "/Library");
+        const QStringList before = TestFiles::deepTree(home);
+        const QStringList proBefore = TestFiles::deepTree(QFile::encodeName(f.personalWidgets() + "/iStatPro.wdgt"));
+        const QStringList listBefore = listRows(main, 1);
+        const QStringList popBefore = popRows(main, "FolderPop");
+
+        PromptAnswer prompt("save", answer);
+        installPromptHook(prompt);
+        main->SaveWidgetAs();
+        QCOMPARE(prompt.shown, 1);
+
+        if (refused) {
+            QCOMPARE(f.dialogs.messages, QStringList({"Error in save as button"}));
+            const QString detail = f.dialogs.details.value(0);
+            QVERIFY2(detail.contains("\"" + answer + "\" already exists") && detail.contains("choose another name"),
+                qPrintable(detail));
+            QCOMPARE(TestFiles::deepTree(home), before);
+            QCOMPARE(main->Widget, copy);
+            QCOMPARE(label(main), QString("iStatNano.wdgt"));
+        } else {
+            QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('|')));
+            const QString installed = f.personalWidgets() + "/" + answer;
+            QCOMPARE(EditorFixture::read(installed + "/iStatNano.js"), QByteArray("edited\n"));
+            QCOMPARE(EditorFixture::read(installed + "/Default.png"), TestFiles::png(Qt::blue, 8));
+            QCOMPARE(main->Widget, f.sandbox() + "/" + answer);
+            QCOMPARE(label(main), answer);
+            // The other widget is untouched; over its own installed copy the save merges.
+            QCOMPARE(TestFiles::deepTree(QFile::encodeName(f.personalWidgets() + "/iStatPro.wdgt")), proBefore);
+            QCOMPARE(QFileInfo::exists(installed + "/Old.js"), answer == "iStatNano.wdgt");
+        }
+        QCOMPARE(listRows(main, 1), listBefore);
+        QCOMPARE(popRows(main, "FolderPop"), popBefore);
+        QCOMPARE(EditorFixture::read(copy + "/iStatNano.js"), QByteArray("edited\n"));
     }
 
     // Preview opens the first top-level file whose extension is "html", or nothing.
