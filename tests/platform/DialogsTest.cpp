@@ -407,7 +407,7 @@ private slots:
         Modal::run(closing, sheet ? &main : nullptr);
         Modal::setHook({});
         QVERIFY(closing && !closing->isVisible());
-        QCOMPARE(QApplication::activeWindow(), closing.data());   // the trap itself
+        QCOMPARE(QApplication::activeWindow(), closing.data());   // closed, yet the active window
 
         const std::function<void()> show = [&] {
             FileRequest request{QStringLiteral("Choose"), QStringLiteral("Pick one"), dir.path(), {}, {}};
@@ -425,7 +425,7 @@ private slots:
             else
                 Dialogs::pickColor(Qt::white, QStringLiteral("Border colour"));
         };
-        QWidget* owner = &main;   // anything but what the dialog has
+        QWidget* owner = nullptr;
         bool survived = false;
         QVERIFY(DialogDriver::whileShown(show, [&](QDialog* dialog) {
             QPointer<QDialog> shown = dialog;
