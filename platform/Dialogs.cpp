@@ -26,8 +26,8 @@ bool canOwnDialogs(const QWidget* window)
 }
 
 // The parent of a dialog: the active window when it is shown, else the nearest shown window
-// that holds it (a closed prompt's or load dialog's main window), else the main window when it
-// is shown; none when no window is.
+// that holds it (the window a closed prompt was shown within), else the main window when it is
+// shown; none when no window is.
 QWidget* dialogParent()
 {
     for (QWidget* window = QApplication::activeWindow(); window;
