@@ -1,20 +1,46 @@
 #include "platform/Dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtGlobal>
 
 namespace {
 
+// A window a dialog may belong to: one that is shown. A window that has closed is hidden at
+// once but deleted later, and it may still be the application's active window meanwhile (the
+// offscreen platform keeps it so); a dialog it owned would be deleted with it while shown.
+bool canOwnDialogs(const QWidget* window)
+{
+    return window && window->isVisible();
+}
+
+// The parent of a dialog: the active window when it is shown, else the nearest shown window
+// that holds it (the window a closed prompt was shown within), else the main window when it is
+// shown; none when no window is.
 QWidget* dialogParent()
 {
-    return QApplication::activeWindow();
+    for (QWidget* window = QApplication::activeWindow(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (canOwnDialogs(window))
+            return window;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<QMainWindow*>(window) && canOwnDialogs(window))
+            return window;
+    }
+    return nullptr;
 }
 
 QString caption(const FileRequest& request)
@@ -24,6 +50,15 @@ QString caption(const FileRequest& request)
 
 // The open and save dialogs: the title as the caption and the prompt as the file-name field's
 // label (a prompt without a title is the caption).
+//
+// A save dialog whose caller counts some folders as documents (widget bundles) never enters one:
+// whether typed (with or without a trailing "/" or "/."), clicked or double-clicked in the list,
+// or reached through a link, such a folder is answered by its own path (the link's, for a link)
+// as a file would be, and the button keeps its caption "Save". Qt's dialog (Qt 6.4) names what
+// it saves by the list's selection first and the typed name after, never copies a folder chosen
+// in the list into the name field, calls its button "Open" for any folder so named and enters
+// it on Save, on a double-click or on Return in the list; the dialog below follows the same
+// order and steps in only for a document folder.
 class FileDialog final : public QFileDialog {
 public:
     FileDialog(const FileRequest& request, AcceptMode mode)
@@ -43,15 +78,8 @@ public:
             if (!request.defaultName.isEmpty())
                 selectFile(request.defaultName);
         }
-        if (isDocument_) {
-            // The dialog calls its button "Open" for any folder named in the field; a document
-            // folder is saved, like a file. These come after the dialog's own updates.
-            if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                connect(field, &QLineEdit::textChanged, this, &FileDialog::keepSaveCaption);
-            connect(this, &QFileDialog::currentChanged, this, &FileDialog::keepSaveCaption);
-            connect(this, &QFileDialog::directoryEntered, this, &FileDialog::keepSaveCaption);
-            keepSaveCaption();
-        }
+        if (isDocument_)
+            watchDocuments();
     }
 
     // The chosen file; empty when cancelled.
@@ -65,59 +93,124 @@ public:
         return files.isEmpty() ? QString() : files.constFirst();
     }
 
-    // The dialog enters a folder whose name is typed or chosen and Save pressed; a document
-    // folder is answered instead, as a file would be (asking first whether to replace it when
-    // the caller may). Everything else is the dialog's own.
+    // Save (the button, or Return in the name field): a document folder is answered; everything
+    // else is the dialog's own.
     void accept() override
     {
-        const QString chosen = named();
-        if (!isDocumentFolder(chosen)) {
+        const QString path = chosen();
+        if (isDocumentFolder(path))
+            answerDocument(path);
+        else
             QFileDialog::accept();
-            return;
+    }
+
+private:
+    // Every change that makes the dialog set its button's caption is followed here, after the
+    // dialog's own handling (these connections come after the dialog's).
+    void watchDocuments()
+    {
+        field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (field_)
+            connect(field_, &QLineEdit::textChanged, this, &FileDialog::keepSaveCaption);
+        for (const char* name : {"listView", "treeView"}) {
+            auto* view = findChild<QAbstractItemView*>(QLatin1String(name));
+            if (!view)
+                continue;
+            if (!list_)
+                list_ = view;
+            // A row activated (a double-click, Return in the list) enters a folder in the
+            // dialog's own handler; a document folder is answered instead.
+            if (disconnect(view, SIGNAL(activated(QModelIndex)), this, SLOT(_q_enterDirectory(QModelIndex))))
+                connect(view, &QAbstractItemView::activated, this, &FileDialog::rowActivated);
         }
+        // Both views share the list's selection.
+        if (QItemSelectionModel* selection = list_ ? list_->selectionModel() : nullptr) {
+            connect(selection, &QItemSelectionModel::selectionChanged, this, &FileDialog::rowChosen);
+            connect(selection, &QItemSelectionModel::currentChanged, this, &FileDialog::keepSaveCaption);
+        }
+        connect(this, &QFileDialog::directoryEntered, this, &FileDialog::keepSaveCaption);
+        keepSaveCaption();
+    }
+
+    // What Save would name, in the dialog's own order: the row chosen in the list, else the name
+    // in the field (relative to the folder shown), its trailing "/" or "/." dropped; empty for no
+    // choice and for "..", the dialog's way up.
+    QString chosen() const
+    {
+        const QString typed = field_ ? field_->text() : QString();
+        if (typed == QLatin1String(".."))
+            return {};
+        const bool rowChosen = list_ && list_->selectionModel() && list_->selectionModel()->hasSelection();
+        if (!rowChosen && typed.isEmpty())
+            return {};   // the dialog would name the folder shown
+        const QStringList files = selectedFiles();
+        return files.isEmpty() || files.constFirst().isEmpty() ? QString() : QDir::cleanPath(files.constFirst());
+    }
+
+    // A document folder chosen in the list stands in the name field, as a file chosen there
+    // does, unless the user is typing there.
+    void rowChosen()
+    {
+        const QModelIndexList rows = list_->selectionModel()->selectedRows();
+        if (rows.size() == 1 && field_ && !field_->hasFocus() && field_->isVisible()
+            && isDocumentFolder(rows.constFirst().data(QFileSystemModel::FilePathRole).toString()))
+            field_->setText(rows.constFirst().data().toString());
+        keepSaveCaption();
+    }
+
+    void rowActivated(const QModelIndex& row)
+    {
+        const QString path = row.data(QFileSystemModel::FilePathRole).toString();
+        if (isDocumentFolder(path))
+            answerDocument(QDir::cleanPath(path));
+        else
+            QMetaObject::invokeMethod(this, "_q_enterDirectory", Qt::DirectConnection, Q_ARG(QModelIndex, row));
+    }
+
+    // The document folder is the answer, as a file would be (asking first whether to replace
+    // it when the caller may).
+    void answerDocument(const QString& path)
+    {
         if (!testOption(DontConfirmOverwrite)) {
             const auto replace = QMessageBox::warning(
                 this, windowTitle(),
-                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(chosen).fileName()),
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (replace != QMessageBox::Yes)
                 return;
         }
-        answer_ = chosen;
-        Q_EMIT filesSelected(QStringList(chosen));
-        Q_EMIT fileSelected(chosen);
+        answer_ = path;
+        Q_EMIT filesSelected(QStringList(path));
+        Q_EMIT fileSelected(path);
         done(Accepted);
-    }
-
-private:
-    // The name in the field (a row chosen in the list puts its name there) in the folder shown;
-    // empty for none and for "..", the dialog's way up.
-    QString named() const
-    {
-        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QString typed = field ? field->text() : QString();
-        if (typed.isEmpty() || typed == QLatin1String(".."))
-            return {};
-        return directory().absoluteFilePath(typed);
     }
 
     void keepSaveCaption()
     {
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-        if (save && isDocumentFolder(named()))
+        if (save && isDocumentFolder(chosen())) {
             save->setText(QFileDialog::tr("&Save"));
+            save->setEnabled(true);
+        }
     }
 
+    // A folder the caller counts as a document, or a link to one (by its own name or by the
+    // name of the folder it leads to).
     bool isDocumentFolder(const QString& path) const
     {
         if (!isDocument_ || path.isEmpty() || fileMode() != AnyFile)
             return false;
-        const QFileInfo info(path);
-        return info.isDir() && isDocument_(info.fileName());
+        const QFileInfo info(QDir::cleanPath(path));
+        if (!info.isDir())
+            return false;
+        return isDocument_(info.fileName())
+            || (info.isSymLink() && isDocument_(QFileInfo(info.canonicalFilePath()).fileName()));
     }
 
     std::function<bool(const QString& name)> isDocument_;
+    QLineEdit* field_ = nullptr;
+    QAbstractItemView* list_ = nullptr;
     QString answer_;
 };
 

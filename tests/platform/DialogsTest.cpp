@@ -5,19 +5,57 @@
 #include "support/Waiting.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Modal.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 const QString kLongBundle = QString(250, QLatin1Char('b')) + QStringLiteral(".wdgt");   // 255 bytes, the most a name holds
+
+// The file dialog's list as shown (its list or its detail view), its rows' names in their order,
+// and a row by name.
+QAbstractItemView* shownView(QFileDialog* dialog)
+{
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name));
+        if (view && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+QStringList rowNames(QAbstractItemView* view)
+{
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+    return names;
+}
+
+QModelIndex rowIndex(QAbstractItemView* view, const QString& name)
+{
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex index = view->model()->index(row, 0, root);
+        if (index.data().toString() == name)
+            return index;
+    }
+    return {};
+}
 }
 
 class DialogsTest : public QObject {
@@ -208,6 +246,197 @@ private slots:
         QCOMPARE(chosen, answer.isEmpty() ? QString() : dir.filePath(answer));
         if (answer.isEmpty())
             QCOMPARE(standsIn, QDir(dir.filePath(shown)).absolutePath());
+    }
+
+    // A bundle is a document however it is given: typed with a trailing "/" or "/.", clicked
+    // or double-clicked in the list, or reached through a link (typed or clicked). The button
+    // keeps its caption and answers the bundle's own path, the link's for a link; the dialog
+    // stays where it is. The list's selection counts before the typed name, as the dialog's own
+    // Save takes it; an ordinary folder chosen either way is entered.
+    void saveDialogBundleGivenAnyWay_data()
+    {
+        QTest::addColumn<QString>("clicked");   // a row of the list clicked; "" for none
+        QTest::addColumn<QString>("typed");     // typed into the name field; null for nothing
+        QTest::addColumn<bool>("typedFirst");   // typed before the row is clicked
+        QTest::addColumn<QString>("press");     // "save" (the button), "return" (in the field),
+                                                // "list return" (in the list) or "double" (a
+                                                // double-click on the clicked row)
+        QTest::addColumn<QString>("field");     // what the name field shows before the press
+        QTest::addColumn<QString>("answer");    // relative to the folder; "" for none
+        QTest::addColumn<QString>("shown");     // where the dialog stands when nothing was answered
+        const QString none;
+        QTest::newRow("typed with a trailing slash")
+            << "" << "Copy.wdgt/" << false << "save" << "Copy.wdgt/" << "Copy.wdgt" << "";
+        QTest::newRow("typed with a trailing slash, Return")
+            << "" << "Copy.wdgt/" << false << "return" << "Copy.wdgt/" << "Copy.wdgt" << "";
+        QTest::newRow("typed with a trailing slash and dot")
+            << "" << "Copy.wdgt/." << false << "save" << "Copy.wdgt/." << "Copy.wdgt" << "";
+        QTest::newRow("clicked in the list")
+            << "Copy.wdgt" << none << false << "save" << "Copy.wdgt" << "Copy.wdgt" << "";
+        QTest::newRow("clicked, Return in the list")
+            << "Copy.wdgt" << none << false << "list return" << "Copy.wdgt" << "Copy.wdgt" << "";
+        QTest::newRow("double-clicked in the list")
+            << "Copy.wdgt" << none << false << "double" << "Copy.wdgt" << "Copy.wdgt" << "";
+        QTest::newRow("clicked after a new name was typed")
+            << "Copy.wdgt" << "New.wdgt" << true << "save" << "Copy.wdgt" << "Copy.wdgt" << "";
+        QTest::newRow("a new name typed after a click")
+            << "Copy.wdgt" << "New.wdgt" << false << "save" << "New.wdgt" << "New.wdgt" << "";
+        QTest::newRow("a link typed") << "" << "Link.wdgt" << false << "save" << "Link.wdgt" << "Link.wdgt" << "";
+        QTest::newRow("a link typed with a trailing slash")
+            << "" << "Link.wdgt/" << false << "save" << "Link.wdgt/" << "Link.wdgt" << "";
+        QTest::newRow("a link clicked") << "Link.wdgt" << none << false << "save" << "Link.wdgt" << "Link.wdgt" << "";
+        QTest::newRow("a link double-clicked")
+            << "Link.wdgt" << none << false << "double" << "Link.wdgt" << "Link.wdgt" << "";
+        QTest::newRow("a link of another name typed")
+            << "" << "Shortcut/" << false << "save" << "Shortcut/" << "Shortcut" << "";
+        QTest::newRow("a link of another name clicked")
+            << "Shortcut" << none << false << "save" << "Shortcut" << "Shortcut" << "";
+        // The dialog's own: a folder chosen in the list is entered, the name field kept.
+        QTest::newRow("an ordinary folder clicked")
+            << "Folder" << none << false << "save" << "1Clock.wdgt" << "" << "Folder";
+        QTest::newRow("an ordinary folder double-clicked")
+            << "Folder" << none << false << "double" << "1Clock.wdgt" << "" << "Folder";
+        QTest::newRow("an ordinary folder clicked after a bundle was typed")
+            << "Folder" << "Copy.wdgt" << true << "save" << "Copy.wdgt" << "" << "Folder";
+    }
+
+    void saveDialogBundleGivenAnyWay()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, typed);
+        QFETCH(bool, typedFirst);
+        QFETCH(QString, press);
+        QFETCH(QString, field);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const QString& folder : {QStringLiteral("Copy.wdgt/en.lproj"), QStringLiteral("Folder/Inner")})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Copy.wdgt")), dir.filePath(QStringLiteral("Link.wdgt"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Copy.wdgt")), dir.filePath(QStringLiteral("Shortcut"))));
+        const QStringList entries{"Copy.wdgt", "Folder", "Link.wdgt", "Shortcut"};
+        FileRequest request;
+        request.title = QStringLiteral("Save your Widget");
+        request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
+        request.startFolder = dir.path();
+        request.defaultName = QStringLiteral("1Clock.wdgt");
+        request.offerReplace = false;
+        request.isDocument
+            = [](const QString& name) { return name.endsWith(QLatin1String(".wdgt"), Qt::CaseInsensitive); };
+
+        QString chosen = QStringLiteral("<not answered>");
+        QString caption, named, standsIn;
+        const bool opened = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); },
+            [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QPushButton* save = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                QVERIFY(nameField && save);
+                files->activateWindow();
+                Waiting::until([&] { return files->isActiveWindow(); });
+                // The list as the user sees it, once every entry is in it, in its order.
+                QAbstractItemView* view = shownView(files);
+                QVERIFY(view);
+                Waiting::until([&] { return rowNames(view) == entries; });
+                const auto type = [&] {
+                    if (typed.isNull())
+                        return;
+                    QTest::mouseClick(nameField, Qt::LeftButton);
+                    Waiting::until([&] { return nameField->hasFocus(); });
+                    QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(nameField, typed);
+                };
+                const QPoint row = clicked.isEmpty() ? QPoint() : view->visualRect(rowIndex(view, clicked)).center();
+                if (typedFirst)
+                    type();
+                if (!clicked.isEmpty())
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+                if (!typedFirst)
+                    type();
+                caption = save->text();
+                named = nameField->text();
+                if (press == "double")
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);
+                else if (press == "return")
+                    QTest::keyClick(nameField, Qt::Key_Return);
+                else if (press == "list return")
+                    QTest::keyClick(view, Qt::Key_Return);
+                else
+                    QTest::mouseClick(save, Qt::LeftButton);
+                standsIn = files->directory().absolutePath();
+            });
+        QVERIFY(opened);
+        QCOMPARE(caption, answer.isEmpty() ? QFileDialog::tr("&Open") : QFileDialog::tr("&Save"));
+        QCOMPARE(named, field);
+        QCOMPARE(chosen, answer.isEmpty() ? QString() : dir.filePath(answer));
+        if (answer.isEmpty())
+            QCOMPARE(standsIn, QDir(dir.filePath(shown)).absolutePath());
+    }
+
+    // A dialog shown once a window has closed belongs to a window that stays: the closed
+    // window, hidden and waiting for its deletion, is still the active window on the offscreen
+    // platform, and its deletion while the dialog is shown takes nothing with it. Its own window
+    // holds the dialog then, else the main window, else none.
+    void dialogAfterAClosedWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("sheet");       // the closed window was a window of the main window
+        QTest::addColumn<bool>("mainShown");   // the main window is shown
+        for (const char* kind : {"message", "confirmation", "open", "save", "folder", "colour"})
+            QTest::addRow("%s after a window of the main window", kind) << QString::fromLatin1(kind) << true << true;
+        QTest::newRow("message after a window of its own") << "message" << false << true;
+        QTest::newRow("message after the last window shown") << "message" << false << false;
+    }
+
+    void dialogAfterAClosedWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, sheet);
+        QFETCH(bool, mainShown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QMainWindow main;
+        if (mainShown)
+            main.show();
+        // A window shown modally that closes itself, as the name prompt does.
+        QPointer<QWidget> closing = new QWidget(sheet ? &main : nullptr, Qt::Window);
+        closing->setAttribute(Qt::WA_DeleteOnClose);
+        Modal::setHook([](QWidget* window) { window->close(); });
+        Modal::run(closing, sheet ? &main : nullptr);
+        Modal::setHook({});
+        QVERIFY(closing && !closing->isVisible());
+        QCOMPARE(QApplication::activeWindow(), closing.data());   // closed, yet the active window
+
+        const std::function<void()> show = [&] {
+            FileRequest request{QStringLiteral("Choose"), QStringLiteral("Pick one"), dir.path(), {}, {}};
+            if (kind == "message")
+                Dialogs::message(QStringLiteral("Error in createfolder"));
+            else if (kind == "confirmation")
+                Dialogs::confirm({QStringLiteral("Delete \"a.js\"?"), {}, QStringLiteral("Delete"), true});
+            else if (kind == "open")
+                Dialogs::openFile(request);
+            else if (kind == "save") {
+                request.isDocument = [](const QString& name) { return name.endsWith(QLatin1String(".wdgt")); };
+                Dialogs::saveFile(request);
+            } else if (kind == "folder")
+                Dialogs::selectFolder(request);
+            else
+                Dialogs::pickColor(Qt::white, QStringLiteral("Border colour"));
+        };
+        QWidget* owner = nullptr;
+        bool survived = false;
+        QVERIFY(DialogDriver::whileShown(show, [&](QDialog* dialog) {
+            QPointer<QDialog> shown = dialog;
+            owner = dialog->parentWidget();
+            // The closed window's deletion comes while the dialog is shown.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            survived = shown && shown->isVisible();
+        }));
+        QVERIFY(closing.isNull());
+        QVERIFY(survived);
+        QCOMPARE(owner, mainShown ? &main : nullptr);
     }
 
     // The desktop's open and save dialogs show the title as their caption and the prompt as the
