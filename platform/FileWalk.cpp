@@ -166,8 +166,10 @@ public:
 
     // Opens the top level's folders again where they were let go: each level the walk keeps is
     // opened along the names from the nearest held level above and checked to be the folder it
-    // was. When one cannot be (moved away, taken out of reach), the levels from the one below
-    // the held level down are left (their walk ends there) and the failure is thrown.
+    // was. When one cannot be (moved away, taken out of reach), the first folder on the way that
+    // cannot be opened again, or is no longer the one it was, is left with the levels below it
+    // (their walk ends there), and the failure, naming that folder, is thrown: the levels above
+    // it go on.
     void hold()
     {
         const std::size_t top = depth();
@@ -176,14 +178,9 @@ public:
             std::size_t level = above + 1;
             while (!keeps(level, top))
                 ++level;
-            try {
-                reopen(above, level, &Level::from, fromPath_, levels_[level].fromLength);
-                if (copying_)
-                    reopen(above, level, &Level::to, toPath_, levels_[level].toLength);
-            } catch (...) {
-                leaveFrom(above + 1);
-                throw;
-            }
+            reopen(above, level, &Level::from, fromPath_, &Level::fromLength);
+            if (copying_)
+                reopen(above, level, &Level::to, toPath_, &Level::toLength);
             held_.push_back(level);
             above = level;
         }
@@ -221,16 +218,41 @@ private:
     }
 
     // Opens the side's folder of level from the held level above, checked to be the same folder.
-    // The path text is made only for a failure: a deep walk opens many levels again.
-    void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path, qsizetype length)
+    // Where it is not, the levels between are opened a name at a time, each checked, to find the
+    // first that is lost; the walk leaves it and what lies below it, and the failure names it.
+    // The path texts are made only for a failure: a deep walk opens many levels again.
+    void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path,
+                qsizetype Level::*length)
     {
         Place& place = levels_[level].*side;
         place.fd.reset(openAlong(above, level, side));
+        if (isKnown(place.fd, place))
+            return;
+        Fd folder;
+        for (std::size_t next = above + 1; next <= level; ++next) {
+            const int from = next == above + 1 ? (levels_[above].*side).fd.get() : folder.get();
+            const Place& known = levels_[next].*side;
+            folder.reset(openFolderAt(from, known.name));
+            if (!isKnown(folder, known)) {
+                const int error = folder.valid() ? ESTALE : errno;
+                const QString lost = path.left(levels_[next].*length);
+                leaveFrom(next);
+                if (error != ESTALE)
+                    fail(QStringLiteral("Could not open the folder again"), lost, error);
+                refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(lost), ESTALE);
+            }
+        }
+        place.fd = std::move(folder);   // the way there is whole again
+    }
+
+    // Whether fd is open on the folder place was when the walk knew it; false with errno set
+    // when fd is not open.
+    static bool isKnown(const Fd& fd, const Place& place)
+    {
         struct stat st;
-        if (!place.fd.valid() || ::fstat(place.fd.get(), &st) != 0)
-            fail(QStringLiteral("Could not open the folder again"), path.left(length), errno);
-        if (st.st_dev != place.device || st.st_ino != place.inode)
-            refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(path.left(length)), ESTALE);
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+            return false;
+        return st.st_dev == place.device && st.st_ino == place.inode;
     }
 
     // The side's folder of level opened from the held level above along the names between,

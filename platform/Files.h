@@ -73,7 +73,9 @@ void copyContent(const QString& source, const QString& target);
 // sibling. A destination that is source or lies inside it is refused. A failure in a sub-folder
 // ends that folder's copy only: it goes to levelFailed and the walk goes on; a failure at the
 // top throws. A folder that can be listed but not entered (mode 0644) is such a failure of its
-// own: the walk never needs more permission than reading the tree does. A named pipe is copied
+// own: the walk never needs more permission than reading the tree does. So is a folder moved
+// away while the walk works below it: the walk cannot take it up again, and ends its copy (and
+// what lies below it) only, naming it; the folders above it go on. A named pipe is copied
 // as a pipe (never opened for reading or writing); a device or a socket is left out and the walk
 // goes on: once the whole tree is done, the copy throws a failure whose detail names every entry
 // left out. The walk goes by open folders and keeps its own stack, so no depth is too deep. The
