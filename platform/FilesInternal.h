@@ -1,5 +1,6 @@
 #pragma once
-// What the files behind Files.h share; only they (and the tests of what they share) include it.
+// What the files behind Files.h share; only they (and tests, for what they share and its hooks)
+// include it.
 // Every call there reaches the system with the exact bytes of its names (toBytes), never through
 // QFile, QDir, QFileInfo or QSaveFile, which decode names lossily and write through links.
 #include "platform/Files.h"
