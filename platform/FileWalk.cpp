@@ -1,10 +1,10 @@
 // The walk by open folders: the merge copy of a folder (copyFolder), the copy of a whole item
-// (copyItem) and the removal of a tree (removeTree, removeCopy). A walk keeps its own stack of levels on the
-// heap, so no depth is too deep for it, and goes down by descriptors, so no path is handed to the
-// system and none is too long. It never climbs back through "..", which needs search permission
-// on the folder below, more than reading the tree needs: the folders above stay open or are
-// opened again by their names from an open folder above (Trail). Each entry is copied by the
-// one-entry copy.
+// (copyItem) and the removal of a tree (removeTree, removeCopy). A walk keeps its own stack of
+// levels on the heap, so no depth is too deep for it, and goes down by descriptors, so no path is
+// handed to the system and none is too long. It never climbs back through "..", which needs
+// search permission on the folder below, more than reading the tree needs: the folders above
+// stay open or are opened again by their names from an open folder above (Trail). Each entry is
+// copied by the one-entry copy.
 #include "platform/FilesInternal.h"
 
 #include "platform/Entries.h"
