@@ -67,7 +67,7 @@ void copy(const QString& source, const QString& target)
         Files::rename(temporary, target);
     } catch (...) {
         try {
-            Files::removeTree(temporary);
+            Files::removeCopy(temporary);   // whatever modes the copy took
         } catch (const PlatformFailure&) {
             // The first failure is the one to report.
         }

@@ -10,7 +10,7 @@ namespace BundleMoves {
 // Throws when target may not receive source (see above) or its folder is missing.
 void checkTarget(const QString& source, const QString& target);
 // The copy is made under a hidden name beside target and renamed into place once it is whole;
-// a failed copy leaves nothing behind.
+// a failed copy leaves nothing behind, whatever modes it copied.
 void copy(const QString& source, const QString& target);
 // A rename that never replaces; within one volume.
 void move(const QString& source, const QString& target);

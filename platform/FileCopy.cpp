@@ -113,6 +113,15 @@ int setTimes(int fd, const struct timespec times[2])
     return ::futimens(fd, times);
 }
 
+int setOwner(int fd, uid_t owner, gid_t group)
+{
+    if (attributesRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::fchown(fd, owner, group);
+}
+
 void copyCodes(int in, int out)
 {
     if (attributesRefused())
@@ -349,6 +358,28 @@ void keepCodesAndMode(int from, int out, mode_t mode)
         }
     }
     setMode(out, mode);
+}
+
+mode_t withoutGroupGrant(mode_t mode)
+{
+    return (mode & ~mode_t(S_ISGID | S_IRWXG)) | (mode & S_IRWXG & (mode << 3));
+}
+
+mode_t keepOwner(int out, const struct stat& old)
+{
+    struct stat made;
+    if (::fstat(out, &made) != 0)
+        return withoutGroupGrant(old.st_mode & 07777 & ~mode_t(S_ISUID));
+    bool ownerKept = made.st_uid == old.st_uid;
+    bool groupKept = made.st_gid == old.st_gid;
+    if (!ownerKept && setOwner(out, old.st_uid, old.st_gid) == 0)
+        ownerKept = groupKept = true;
+    if (!groupKept && setOwner(out, uid_t(-1), old.st_gid) == 0)
+        groupKept = true;
+    mode_t mode = old.st_mode & 07777;
+    if (!ownerKept)
+        mode &= ~mode_t(S_ISUID);   // it would run as the saving user
+    return groupKept ? mode : withoutGroupGrant(mode);
 }
 
 void setTestAttributesRefused(bool refused)

@@ -1,10 +1,10 @@
 // The walk by open folders: the merge copy of a folder (copyFolder), the copy of a whole item
-// (copyItem) and the removal of a tree (removeTree). A walk keeps its own stack of levels on the
-// heap, so no depth is too deep for it, and goes down by descriptors, so no path is handed to the
-// system and none is too long. It never climbs back through "..", which needs search permission
-// on the folder below, more than reading the tree needs: the folders above stay open or are
-// opened again by their names from an open folder above (Trail). Each entry is copied by the
-// one-entry copy.
+// (copyItem) and the removal of a tree (removeTree, removeCopy). A walk keeps its own stack of
+// levels on the heap, so no depth is too deep for it, and goes down by descriptors, so no path is
+// handed to the system and none is too long. It never climbs back through "..", which needs
+// search permission on the folder below, more than reading the tree needs: the folders above
+// stay open or are opened again by their names from an open folder above (Trail). Each entry is
+// copied by the one-entry copy.
 #include "platform/FilesInternal.h"
 
 #include "platform/Entries.h"
@@ -79,8 +79,6 @@ struct Level {
     qsizetype next = 0;
     qsizetype fromLength = 0;
     qsizetype toLength = 0;
-    bool givesMode = false;   // the copy's folder takes mode once it is filled
-    mode_t mode = 0;          // that mode
 };
 
 // The deepest levels of a walk that always stay open: a bundle's whole depth, as a rule.
@@ -166,8 +164,10 @@ public:
 
     // Opens the top level's folders again where they were let go: each level the walk keeps is
     // opened along the names from the nearest held level above and checked to be the folder it
-    // was. When one cannot be (moved away, taken out of reach), the levels from the one below
-    // the held level down are left (their walk ends there) and the failure is thrown.
+    // was. When one cannot be (moved away, taken out of reach), the first folder on the way that
+    // cannot be opened again, or is no longer the one it was, is left with the levels below it
+    // (their walk ends there), and the failure, naming that folder, is thrown: the levels above
+    // it go on.
     void hold()
     {
         const std::size_t top = depth();
@@ -176,14 +176,9 @@ public:
             std::size_t level = above + 1;
             while (!keeps(level, top))
                 ++level;
-            try {
-                reopen(above, level, &Level::from, fromPath_, levels_[level].fromLength);
-                if (copying_)
-                    reopen(above, level, &Level::to, toPath_, levels_[level].toLength);
-            } catch (...) {
-                leaveFrom(above + 1);
-                throw;
-            }
+            reopen(above, level, &Level::from, fromPath_, &Level::fromLength);
+            if (copying_)
+                reopen(above, level, &Level::to, toPath_, &Level::toLength);
             held_.push_back(level);
             above = level;
         }
@@ -221,16 +216,41 @@ private:
     }
 
     // Opens the side's folder of level from the held level above, checked to be the same folder.
-    // The path text is made only for a failure: a deep walk opens many levels again.
-    void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path, qsizetype length)
+    // Where it is not, the levels between are opened a name at a time, each checked, to find the
+    // first that is lost; the walk leaves it and what lies below it, and the failure names it.
+    // The path texts are made only for a failure: a deep walk opens many levels again.
+    void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path,
+                qsizetype Level::*length)
     {
         Place& place = levels_[level].*side;
         place.fd.reset(openAlong(above, level, side));
+        if (isKnown(place.fd, place))
+            return;
+        Fd folder;
+        for (std::size_t next = above + 1; next <= level; ++next) {
+            const int from = next == above + 1 ? (levels_[above].*side).fd.get() : folder.get();
+            const Place& known = levels_[next].*side;
+            folder.reset(openFolderAt(from, known.name));
+            if (!isKnown(folder, known)) {
+                const int error = folder.valid() ? ESTALE : errno;
+                const QString lost = path.left(levels_[next].*length);
+                leaveFrom(next);
+                if (error != ESTALE)
+                    fail(QStringLiteral("Could not open the folder again"), lost, error);
+                refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(lost), ESTALE);
+            }
+        }
+        place.fd = std::move(folder);   // the way there is whole again
+    }
+
+    // Whether fd is open on the folder place was when the walk knew it; false with errno set
+    // when fd is not open.
+    static bool isKnown(const Fd& fd, const Place& place)
+    {
         struct stat st;
-        if (!place.fd.valid() || ::fstat(place.fd.get(), &st) != 0)
-            fail(QStringLiteral("Could not open the folder again"), path.left(length), errno);
-        if (st.st_dev != place.device || st.st_ino != place.inode)
-            refuse(QStringLiteral("The folder \"%1\" was moved away during the walk").arg(path.left(length)), ESTALE);
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+            return false;
+        return st.st_dev == place.device && st.st_ino == place.inode;
     }
 
     // The side's folder of level opened from the held level above along the names between,
@@ -387,7 +407,7 @@ void levelEnds(Trail& trail, Walk& walk, const PlatformFailure& failure)
 // Copies the entries of every level in the one entry order, each sub-folder complete before the
 // next entry of its level. A folder is listed once, so what the copy adds never comes back into
 // the walk. Throws, once every entry it could copy is copied, a failure that names what it left
-// out.
+// out. The walk's top level stays on the trail once it is done.
 void copyTree(Trail& trail, const LevelFailed& levelFailed)
 {
     const QString& root = trail.fromPath();
@@ -397,7 +417,7 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed)
         return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
     };
     try {
-        while (!trail.empty()) {
+        for (;;) {
             try {
                 trail.hold();
             } catch (const PlatformFailure& failure) {
@@ -406,8 +426,8 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed)
             }
             Level& level = trail.top();
             if (level.next == level.entries.size()) {
-                if (level.givesMode)
-                    keepFolderMode(level.to.fd.get(), level.mode);
+                if (trail.depth() == 0)
+                    break;
                 trail.pop();
                 continue;
             }
@@ -435,9 +455,28 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed)
     }
 }
 
+// Opens the folder name in parent (never through a link) for the removal of a copy: a folder the
+// user owns that does not let its owner list, enter and change it (the copy of a read-only
+// folder) is first given that back, through the folder itself. -1 with errno set when it cannot
+// be opened.
+int openReclaimed(int parent, const QByteArray& name)
+{
+    Fd entry(::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!entry.valid() || ::fstat(entry.get(), &st) != 0)
+        return -1;
+    if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
+        // A descriptor opened for no access takes no mode; its /proc name leads to that very folder.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
+        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
+    }
+    return ::openat(entry.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Empties the walk's top folder, each sub-folder emptied and removed before the next entry, by
-// the same stack as the copy's walk: no depth is too deep. Any failure ends the removal.
-void emptyTree(Trail& trail)
+// the same stack as the copy's walk: no depth is too deep. Any failure ends the removal. reclaim:
+// a folder is opened as openReclaimed does.
+void emptyTree(Trail& trail, bool reclaim)
 {
     while (!trail.empty()) {
         trail.hold();
@@ -467,11 +506,38 @@ void emptyTree(Trail& trail)
             continue;
         }
         Level& below = trail.push(entry);
-        below.from.fd.reset(openFolderAt(folder, below.from.name));
+        below.from.fd.reset(reclaim ? openReclaimed(folder, below.from.name) : openFolderAt(folder, below.from.name));
         if (!below.from.know())
             fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
         below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
     }
+}
+
+// Removes path and everything in it (see removeTree and removeCopy).
+void removeAll(const QString& path, bool reclaim)
+{
+    struct stat st;
+    if (!linkStat(path, st))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(native(path).constData()) != 0)
+            fail(QStringLiteral("Could not remove"), path, errno);
+        return;
+    }
+    {
+        Level top;
+        const QByteArray name = native(path);
+        top.from.fd.reset(reclaim ? openReclaimed(AT_FDCWD, name)
+                                  : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!top.from.know())
+            fail(QStringLiteral("Could not open the folder"), path, errno);
+        top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), path);
+        Trail trail(false);
+        trail.start(std::move(top), path, QString());
+        emptyTree(trail, reclaim);
+    }
+    if (::rmdir(native(path).constData()) != 0)
+        fail(QStringLiteral("Could not remove the folder"), path, errno);
 }
 
 } // namespace
@@ -523,7 +589,7 @@ void copyItem(const QString& source, const QString& target)
     if (!top.from.know())
         fail(QStringLiteral("Could not open the folder"), source, errno);
     // The copy's folder takes the source's mode as the system makes a folder of that mode (cut
-    // by the umask), but only once it is filled: made open to its owner, it takes what a
+    // by the umask), but only once the copy is whole: made open to its owner, it takes what a
     // read-only bundle holds.
     if (::mkdir(native(target).constData(), (sourceStat.st_mode | S_IRWXU) & 07777) != 0)
         fail(QStringLiteral("Could not create the folder"), target, errno);
@@ -532,37 +598,24 @@ void copyItem(const QString& source, const QString& target)
         fail(QStringLiteral("Could not open the folder"), target, errno);
     const mode_t made = top.to.mode;
     const mode_t mode = (made & 07000) | (made & sourceStat.st_mode & 0777);
-    top.givesMode = mode != (made & 07777);
-    top.mode = mode;
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), source);
     Trail trail(true);
     trail.start(std::move(top), source, target);
-    // Whole or failed: a failure anywhere below ends the copy.
+    // Whole or failed: a failure anywhere below ends the copy, and leaves the copy's folder open
+    // to its owner.
     copyTree(trail, [](const PlatformFailure& failure) { throw failure; });
+    if (mode != (made & 07777))
+        keepFolderMode(trail.top().to.fd.get(), mode);
 }
 
 void removeTree(const QString& path)
 {
-    struct stat st;
-    if (!linkStat(path, st))
-        return;
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(native(path).constData()) != 0)
-            fail(QStringLiteral("Could not remove"), path, errno);
-        return;
-    }
-    {
-        Level top;
-        top.from.fd.reset(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!top.from.know())
-            fail(QStringLiteral("Could not open the folder"), path, errno);
-        top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), path);
-        Trail trail(false);
-        trail.start(std::move(top), path, QString());
-        emptyTree(trail);
-    }
-    if (::rmdir(native(path).constData()) != 0)
-        fail(QStringLiteral("Could not remove the folder"), path, errno);
+    removeAll(path, false);
+}
+
+void removeCopy(const QString& path)
+{
+    removeAll(path, true);
 }
 
 } // namespace Files

@@ -53,8 +53,11 @@ constexpr qint64 ReadLimit = qint64(1) << 30;
 QByteArray read(const QString& path, qint64 limit = ReadLimit);
 QByteArray readStart(const QString& path, qint64 size);       // at most the first size bytes
 // Atomic (a new file renamed over the old one); mode and type/creator carried over where the
-// file system keeps them (the data is saved where it keeps none, as for a copy). A symbolic
-// link standing at path is replaced by the file, never written through.
+// file system keeps them (the data is saved where it keeps none, as for a copy). The file keeps
+// its group, and its owner where the system lets the saving user keep it, before it takes its
+// mode; where the group is refused (the user is not a member of it), the file's group gets no
+// more than everyone gets: nobody reads the saved file who could not read the old one. A
+// symbolic link standing at path is replaced by the file, never written through.
 void write(const QString& path, const QByteArray& bytes);
 void createEmptyFile(const QString& path);                    // fails when it exists (never empties a file)
 void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made
@@ -73,7 +76,9 @@ void copyContent(const QString& source, const QString& target);
 // sibling. A destination that is source or lies inside it is refused. A failure in a sub-folder
 // ends that folder's copy only: it goes to levelFailed and the walk goes on; a failure at the
 // top throws. A folder that can be listed but not entered (mode 0644) is such a failure of its
-// own: the walk never needs more permission than reading the tree does. A named pipe is copied
+// own: the walk never needs more permission than reading the tree does. So is a folder moved
+// away while the walk works below it: the walk cannot take it up again, and ends its copy (and
+// what lies below it) only, naming it; the folders above it go on. A named pipe is copied
 // as a pipe (never opened for reading or writing); a device or a socket is left out and the walk
 // goes on: once the whole tree is done, the copy throws a failure whose detail names every entry
 // left out. The walk goes by open folders and keeps its own stack, so no depth is too deep. The
@@ -82,14 +87,18 @@ void copyFolder(const QString& source, const QString& destination,
                 const std::function<void(const PlatformFailure&)>& levelFailed);
 // A file, link or whole folder copied to target, which must not exist; never into itself. Any
 // failure throws (what was copied stays), a folder it cannot enter too. The walk is copyFolder's.
-// A folder copied takes its source's mode (cut by the umask, as a new folder is) once it is
-// filled, so a read-only bundle is copied whole.
+// A folder copied takes its source's mode (cut by the umask, as a new folder is) once the copy
+// is whole, so a read-only bundle is copied whole, and a failed copy stays open to its owner.
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
 // Deletes a file, a link (never what it points to) or a folder with everything in it, at any
 // depth; nothing there is no failure. A folder it cannot empty (one it cannot enter) fails the
 // removal, named in the failure.
 void removeTree(const QString& path);
+// Removes what a failed copy made at path, as removeTree does, whatever modes the copy took: a
+// folder there that the user owns but may not list, enter or change (the whole copy of a
+// read-only folder that could not be put in place) is first given that back.
+void removeCopy(const QString& path);
 
 // Tests: every mode, time and type/creator code that a copy or a save sets on its new file
 // fails, as on a volume that keeps none.

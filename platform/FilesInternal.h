@@ -1,5 +1,6 @@
 #pragma once
-// What the files behind Files.h share; only they (and the tests of what they share) include it.
+// What the files behind Files.h share; only they (and tests, for what they share and its hooks)
+// include it.
 // Every call there reaches the system with the exact bytes of its names (toBytes), never through
 // QFile, QDir, QFileInfo or QSaveFile, which decode names lossily and write through links.
 #include "platform/Files.h"
@@ -99,6 +100,17 @@ bool copyPipe(const At& to, const struct stat& st);
 // then mode: the codes first, since a mode without write permission forbids writing them. A
 // refusal of either is no failure: the data is what a copy or a save must keep.
 void keepCodesAndMode(int from, int out, mode_t mode);
+// A save's new file takes the owner and group of the file it replaces, where the system lets the
+// saving user keep them (a user may give a file a group of its own, never another owner; root
+// may give both). Gives the open file out the owner and group of old as far as it may, and
+// answers the mode out may then take: old's, less what the new owner or group would gain by it.
+// Where the group is refused, the file's group (the saving user's own) gets no more than everyone
+// gets (see withoutGroupGrant); where the owner is refused, no set-user-ID bit. A refusal is no
+// failure: the data is what a save must keep.
+mode_t keepOwner(int out, const struct stat& old);
+// mode with no permission for its group beyond what everyone has, and no set-group-ID bit: the
+// mode of a file whose group is not the one mode was meant for.
+mode_t withoutGroupGrant(mode_t mode);
 // Gives the open folder fd the mode a copy keeps for it, once the folder is filled; a refusal
 // is no failure, as for a file's mode.
 void keepFolderMode(int fd, mode_t mode);

@@ -9,9 +9,11 @@
 
 #include "platform/Entries.h"
 #include "platform/Files.h"
+#include "platform/FilesInternal.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -279,21 +281,55 @@ private slots:
         QCOMPARE(snapshot(w.home), before);
     }
 
-    // An entry that cannot be copied (a socket in a sub-folder): the copy is not whole, and no
-    // half-copied bundle is left, under either name.
+    // A copy that is not whole (an entry it cannot make: a socket in a sub-folder), or whole but
+    // not put in place (its name taken meanwhile): no half-copied bundle is left, under either
+    // name, whatever modes the copy took; also from a read-only bundle (folders 0555, files 0444)
+    // saved by a user held to permissions.
+    void failedCopyLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("a socket inside") << false << false;
+        QTest::newRow("a socket inside a read-only bundle") << true << false;
+        QTest::newRow("the name taken before the whole copy is put in place") << false << true;
+        QTest::newRow("the name taken before the whole copy of a read-only bundle is put in place") << true << true;
+    }
+
     void failedCopyLeavesNothing()
     {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, nameTaken);
         ManagerWorld w;
         const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
-        QVERIFY(TestFiles::socketAt(Files::toBytes(source + "/en.lproj/socket")));
+        const QString target = w.personal + "/Copy.wdgt";
+        if (nameTaken) {
+            // Another program takes the name while the copy works (as the copy makes its pipe).
+            QVERIFY(::mkfifo(QFile::encodeName(source + "/en.lproj/pipe").constData(), 0644) == 0);
+            Files::setTestPipeMade([&](int, const QByteArray&) { ManagerWorld::write(target, "theirs"); });
+        } else {
+            QVERIFY(TestFiles::socketAt(Files::toBytes(source + "/en.lproj/socket")));
+        }
+        const auto noHook = qScopeGuard([] { Files::setTestPipeMade({}); });
+        if (readOnly) {
+            for (const char* file : {"Info.plist", "main.js", "Default.png", "en.lproj/Localizable.strings"})
+                QVERIFY(::chmod(QFile::encodeName(source + "/" + file).constData(), 0444) == 0);
+            for (const char* folder : {"/en.lproj", ""})
+                QVERIFY(::chmod(QFile::encodeName(source + folder).constData(), 0555) == 0);
+        }
+        const QStringList before = snapshot(w.sandbox);
         w.open();
         w.choose(ManagerWin::PersonalSandbox);
         QVERIFY(w.clickRow("Clock.wdgt"));
-        w.dialogs.answers.push_back(w.personal + "/Copy.wdgt");
-        w.press("SaveButton");
-        QVERIFY(w.dialogs.messages.contains("Error in managerwin.ChangeButton"));
-        QCOMPARE(Entries::names(w.personal), QStringList());
-        QVERIFY(Files::exists(source + "/en.lproj/socket"));
+        w.dialogs.answers.push_back(target);
+        {
+            const TestFiles::PermissionsHeld held;
+            w.press("SaveButton");
+        }
+        QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
+        QCOMPARE(Entries::names(w.personal), nameTaken ? QStringList{"Copy.wdgt"} : QStringList());
+        if (nameTaken)
+            QCOMPARE(ManagerWorld::read(target), QByteArray("theirs"));
+        QCOMPARE(snapshot(w.sandbox), before);
     }
 
     void show_data()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,6 +322,87 @@ private slots:
             Files::removeTree(folder);
             QVERIFY(!Files::exists(folder));
         }
+    }
+
+    // A folder renamed away while a merge copy works far below it, past the levels the walk holds
+    // open (the copy's making of a pipe at depth 50 of 60 moves the folder at depth 5), with
+    // nothing, an empty folder or a folder holding what lay below it put in its place: the walk
+    // cannot take that folder up again, and ends its copy (and what lies below it) only. Every
+    // level above it goes on with its remaining entries, and the one message names that folder.
+    void aFolderMovedDuringTheWalkEndsOnlyItsOwnCopy_data()
+    {
+        QTest::addColumn<QString>("replacement");   // "", "empty" or "holding the rest"
+        QTest::addColumn<bool>("oneNameAtATime");
+        QTest::newRow("renamed away") << "" << false;
+        QTest::newRow("an empty folder put in its place") << "empty" << false;
+        QTest::newRow("an empty folder put in its place, a name at a time") << "empty" << true;
+        QTest::newRow("a folder holding what lay below it put in its place") << "holding the rest" << false;
+    }
+
+    void aFolderMovedDuringTheWalkEndsOnlyItsOwnCopy()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(bool, oneNameAtATime);
+        const Chain chain{60, true, "d"};
+        QTemporaryDir temp;
+        const QString source = at(temp.path(), QStringLiteral("Deep.wdgt"));
+        const QString destination = at(temp.path(), QStringLiteral("Copy"));
+        const QString movedTo = at(temp.path(), QStringLiteral("Moved"));
+        const RemovedByWalk removed{{destination, source, movedTo}};
+        QVERIFY(makeChain(source, chain, "end"));
+        const QString moved = source + QStringLiteral("/d").repeated(5);
+        int level = 0;
+        {
+            const Chain upper{50, true, chain.name};
+            const int folder = bottomOf(source, upper, level);
+            QVERIFY(folder >= 0);
+            const bool made = ::mkfifoat(folder, "p", 0644) == 0;
+            ::close(folder);
+            QVERIFY(made);
+        }
+        Files::setTestOneNameAtATime(oneNameAtATime);
+        Files::setTestPipeMade([&](int, const QByteArray&) {
+            const QByteArray from = QFile::encodeName(moved);
+            const QByteArray to = QFile::encodeName(movedTo);
+            ::rename(from.constData(), to.constData());
+            if (!replacement.isEmpty())
+                ::mkdir(from.constData(), 0755);
+            if (replacement == QLatin1String("holding the rest"))
+                ::rename((to + "/d").constData(), (from + "/d").constData());
+        });
+        const auto reset = qScopeGuard([] {
+            Files::setTestPipeMade({});
+            Files::setTestOneNameAtATime(false);
+        });
+        QStringList failures;
+        try {
+            Files::copyFolder(source, destination, [&](const PlatformFailure& failure) { failures << failure.text(); });
+        } catch (const PlatformFailure& failure) {
+            failures << QStringLiteral("thrown: ") + failure.text();
+        }
+
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(u'"' + moved + u'"'), qPrintable(failures.first()));
+        // Each level of the copy, from the top: "w" whole (both its files), "a" its first file
+        // only (the level's copy ended in it); then the bottom's file.
+        QString levels;
+        int folder = ::open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int depth = 0; folder >= 0 && depth < chain.depth; ++depth) {
+            const QByteArray number = QByteArray::number(depth + 1);
+            const bool first = TestFiles::getAt(folder, "a") == number;
+            const bool last = TestFiles::getAt(folder, "z") == number;
+            levels += first && last ? u'w' : first ? u'a' : u'?';
+            const int below = ::openat(folder, chain.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close(folder);
+            folder = below;
+        }
+        QVERIFY(folder >= 0);
+        levels += QString::fromLatin1(TestFiles::getAt(folder, "end"));
+        ::close(folder);
+        // Above the folder every level is whole; the levels the walk let go of below it are cut
+        // short; the levels it held to the bottom were done before the folder moved.
+        QVERIFY2(QRegularExpression(QStringLiteral("^w{5}a+w+end$")).match(levels).hasMatch(), qPrintable(levels));
+        QCOMPARE(levels.size(), chain.depth + 3);
     }
 
     // A bundle from read-only media (folders 0555, files 0444) with codes on its files: the copy

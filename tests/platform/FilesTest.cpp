@@ -190,6 +190,69 @@ private slots:
         QCOMPARE(int(st.st_mode & 0077 & ~mode_t(mode)), 0);
     }
 
+    // A save keeps the file's group, and its owner where the system lets the saving user keep it
+    // (root may; another user may not, and saves the file as its own). Where the group is refused
+    // (the user is not a member of it), the saved file gives its new group, the user's own, no
+    // more than everyone gets: nobody reads it who could not read the old one. The data is saved.
+    void writeKeepsTheGroup_data()
+    {
+        QTest::addColumn<bool>("byRoot");       // else by a user who owns the folder
+        QTest::addColumn<bool>("member");       // the user is a member of the file's group
+        QTest::addColumn<bool>("usersFile");    // else another user's file, shared with its group
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("groupKept");
+        QTest::addColumn<int>("savedMode");
+        QTest::newRow("a member of the group") << false << true << true << 0640 << true << 0640;
+        QTest::newRow("another user's file, shared with a group the user is in")
+            << false << true << false << 0660 << true << 0660;
+        QTest::newRow("not a member: its reading is not handed to the user's group")
+            << false << false << true << 0640 << false << 0600;
+        QTest::newRow("not a member, everyone may read it") << false << false << true << 0644 << false << 0644;
+        QTest::newRow("root keeps another user's owner and group") << true << false << false << 0640 << true << 0640;
+    }
+    void writeKeepsTheGroup()
+    {
+        QFETCH(bool, byRoot);
+        QFETCH(bool, member);
+        QFETCH(bool, usersFile);
+        QFETCH(int, mode);
+        QFETCH(bool, groupKept);
+        QFETCH(int, savedMode);
+        // Numbers no account of this system has: the kernel needs no names.
+        const TestFiles::User user{64101, 64102, member ? std::vector<unsigned>{64103} : std::vector<unsigned>{}};
+        const unsigned sharedGroup = 64103;
+        const unsigned otherUser = 64104;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("shared.txt");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        const unsigned owner = usersFile ? user.uid : otherUser;
+        QCOMPARE(::chown(native.constData(), owner, sharedGroup), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid), 0);
+
+        QString failure;
+        const auto save = [&] {
+            try {
+                Files::write(path, "new");
+            } catch (const PlatformFailure& f) {
+                failure = f.text();
+            }
+        };
+        if (byRoot)
+            save();
+        else if (!TestFiles::asUser(user, save))
+            QSKIP("this process cannot run a thread as another user");
+        QCOMPARE(failure, QString());
+        QCOMPARE(contents(path), QByteArray("new"));
+        QCOMPARE(entryCount(dir.path()), 1);
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(unsigned(st.st_uid), byRoot ? owner : user.uid);
+        QCOMPARE(unsigned(st.st_gid), groupKept ? sharedGroup : user.gid);
+        QCOMPARE(int(st.st_mode & 07777), savedMode);
+    }
+
     void failedWriteLeavesOldFile()
     {
         QTemporaryDir dir;

@@ -280,31 +280,18 @@ TestFiles::PermissionsHeld::~PermissionsHeld()
     }
 }
 
-bool TestFiles::whileAttributesRefused(const std::function<void()>& work)
+namespace {
+// Runs work on a thread of its own once become has made that thread what the test needs: whatever
+// become changes ends with the thread. Answers false, without running work, when become could not;
+// what work throws is thrown again here.
+bool onThreadOfItsOwn(const std::function<bool()>& become, const std::function<void()>& work)
 {
-#if defined(__x86_64__)
-    bool filtered = false;
+    bool became = false;
     std::exception_ptr thrown;
     std::thread thread([&] {
-        // A filter on this thread alone (no TSYNC): it ends with the thread.
-        const int refused[] = {SYS_chmod, SYS_fchmod, SYS_fchmodat, SYS_setxattr, SYS_lsetxattr, SYS_fsetxattr,
-                               SYS_utimensat, SYS_utimes, SYS_futimesat, SYS_chown, SYS_fchown, SYS_lchown,
-                               SYS_fchownat};
-        std::vector<sock_filter> program{
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        };
-        for (const int call : refused) {
-            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1));
-            program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)));
-        }
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-        const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+        if (!become())
             return;
-        filtered = true;
+        became = true;
         try {
             work();
         } catch (...) {
@@ -314,7 +301,54 @@ bool TestFiles::whileAttributesRefused(const std::function<void()>& work)
     thread.join();
     if (thrown)
         std::rethrow_exception(thrown);
-    return filtered;
+    return became;
+}
+}
+
+bool TestFiles::asUser(const User& user, const std::function<void()>& work)
+{
+    // A change of the ids makes the whole process undumpable (its /proc entries then belong to
+    // root); that is put back once the thread is done.
+    const int dumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+    const bool became = onThreadOfItsOwn(
+        [&] {
+            // The system calls themselves: the C library's wrappers would change every thread.
+            const std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
+            return ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0
+                   && ::syscall(SYS_setresgid, gid_t(user.gid), gid_t(user.gid), gid_t(user.gid)) == 0
+                   && ::syscall(SYS_setresuid, uid_t(user.uid), uid_t(user.uid), uid_t(user.uid)) == 0;
+        },
+        work);
+    if (dumpable > 0)
+        ::prctl(PR_SET_DUMPABLE, dumpable, 0, 0, 0);
+    return became;
+}
+
+bool TestFiles::whileAttributesRefused(const std::function<void()>& work)
+{
+#if defined(__x86_64__)
+    return onThreadOfItsOwn(
+        [] {
+            // A filter on this thread alone (no TSYNC): it ends with the thread.
+            const int refused[] = {SYS_chmod,     SYS_fchmod, SYS_fchmodat,  SYS_setxattr, SYS_lsetxattr,
+                                   SYS_fsetxattr, SYS_utimensat, SYS_utimes, SYS_futimesat, SYS_chown,
+                                   SYS_fchown,    SYS_lchown, SYS_fchownat};
+            std::vector<sock_filter> program{
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            };
+            for (const int call : refused) {
+                program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1));
+                program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)));
+            }
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+            const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+            return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                   && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+        },
+        work);
 #else
     (void)work;
     return false;

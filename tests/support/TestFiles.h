@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace TestFiles {
 // The bytes of a PNG picture of size x size pixels filled with one colour.
@@ -57,6 +58,20 @@ private:
 // while everything else passes. Answers false when the system cannot refuse them (no seccomp);
 // what work throws is thrown again here.
 bool whileAttributesRefused(const std::function<void()>& work);
+
+// A user as the kernel knows one: a user id, the user's own group and the other groups the user
+// is a member of (numbers only: they need no name in the system's lists).
+struct User {
+    unsigned uid = 0;
+    unsigned gid = 0;
+    std::vector<unsigned> groups;
+};
+
+// Runs work on a thread of its own that is that user: its ids and groups are set for that thread
+// alone, and it keeps no capability (root's passing of permissions and ownership included), as a
+// user who logged in. Answers false when the thread cannot become the user (a test not run by
+// root cannot); what work throws is thrown again here.
+bool asUser(const User& user, const std::function<void()>& work);
 
 // An executable shell script `name` in folder, running `script`: a stand-in for a system command.
 bool fakeCommand(const QString& folder, const QString& name, const QByteArray& script);
