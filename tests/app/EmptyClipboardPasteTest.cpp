@@ -1,8 +1,8 @@
 // A paste into the program's text fields on a real X server, where the clipboard can have no
 // owner: nothing was copied since the server started, or the program that copied has quit. By
-// every road a user has (the paste keys, the Edit menu, the field's context menu, a middle click
-// that pastes the selection, a drop), such a paste inserts nothing and the program goes on; with
-// the copying program still running, its text goes in.
+// every road a user has (the paste keys, the Edit menu, the field's context menu, a drop, and
+// Ctrl+Shift+Insert or a middle click for the selection), such a paste inserts nothing and the
+// program goes on; with the copying program still running, its text goes in.
 //
 // The offscreen platform of the other tests always has a clipboard, so each row runs in a child
 // of this test program on an X server of its own (Xvfb), where a small copier program
@@ -246,6 +246,9 @@ void pasteBy(const QString& road, QWidget* field, const std::function<void()>& l
     } else if (road == QLatin1String("Shift+Insert")) {
         lastly();
         QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (road == QLatin1String("Ctrl+Shift+Insert")) {
+        lastly();
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
     } else if (road == QLatin1String("middle click")) {
         lastly();
         QTest::mouseClick(target, Qt::MiddleButton, Qt::NoModifier, end);
@@ -324,7 +327,9 @@ private slots:
         // the feedback form's (QPlainTextEdit), the wizard's front page (WizardTextField); the
         // file name field of the main window (a QLineEdit with the kit's own context menu).
         const char* const fields[] = {"editor", "help", "update", "feedback", "wizard", "file name"};
-        const char* const roads[] = {"Ctrl+V", "Shift+Insert", "Edit menu", "context menu", "middle click", "drop"};
+        // Ctrl+Shift+Insert and the middle click paste the selection, the others the clipboard.
+        const char* const roads[] = {
+            "Ctrl+V", "Shift+Insert", "Edit menu", "context menu", "drop", "Ctrl+Shift+Insert", "middle click"};
         for (const char* field : fields)
             for (const char* road : roads)
                 QTest::addRow("%s, %s", road, field) << QString::fromLatin1(road) << QString::fromLatin1(field);
@@ -344,7 +349,8 @@ private slots:
         QVERIFY(f.ok());
         QWidget* target = openField(f, field);
         QVERIFY2(target, "the field is shown and has the focus");
-        const QClipboard::Mode mode = road == QLatin1String("middle click") ? QClipboard::Selection : QClipboard::Clipboard;
+        const bool selection = road == QLatin1String("middle click") || road == QLatin1String("Ctrl+Shift+Insert");
+        const QClipboard::Mode mode = selection ? QClipboard::Selection : QClipboard::Clipboard;
 
         const struct {
             const char* what;
