@@ -6,8 +6,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps test-deps build run test bench clean
 
-# The browser that opens a made widget in the wizard's tests; only `make test` needs it.
-TEST_PACKAGES := chromium
+# Only `make test` needs these: the browser that opens a made widget in the wizard's tests, and
+# the X server on which the paste tests meet a clipboard that no program owns.
+TEST_PACKAGES := chromium xvfb
 
 # Installs whichever of the packages named in $(1) are missing.
 define install_missing

@@ -1,5 +1,6 @@
 #include "TextFieldCommands.h"
 
+#include "PasteGuard.h"
 #include "platform/SystemState.h"
 
 #include <QLineEdit>
@@ -70,7 +71,7 @@ void performOn(Edit* edit, Item item)
     case Item::Undo: edit->undo(); break;
     case Item::Cut: edit->cut(); break;
     case Item::Copy: edit->copy(); break;
-    case Item::Paste: edit->paste(); break;
+    case Item::Paste: PasteGuard::paste(edit); break;   // the widgets' paste() needs data to paste
     case Item::Clear: clearSelection(edit); break;
     case Item::SelectAll: edit->selectAll(); break;
     case Item::None: break;

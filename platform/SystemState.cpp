@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 #include <QScreen>
 
 #include <atomic>
@@ -64,6 +65,14 @@ QString clipboardText()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->text() : QString();
+}
+
+bool clipboardHasData(QClipboard::Mode mode)
+{
+    // A mode the system does not have gives no data at all.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData(mode) : nullptr;
+    return data && !data->formats().isEmpty();
 }
 
 void setClipboardText(const QString& text)

@@ -1,0 +1,385 @@
+// A paste into the program's text fields on a real X server, where the clipboard can have no
+// owner: nothing was copied since the server started, or the program that copied has quit. By
+// every road a user has (the paste keys, the Edit menu, the field's context menu, a drop, and
+// Ctrl+Shift+Insert or a middle click for the selection), such a paste inserts nothing and the
+// program goes on; with the copying program still running, its text goes in.
+//
+// The offscreen platform of the other tests always has a clipboard, so each row runs in a child
+// of this test program on an X server of its own (Xvfb), where a small copier program
+// (qb_clipboard_copier) copies the text and quits. Without Xvfb the test is skipped.
+#include "EditorFixture.h"
+#include "FileColumnDriver.h"
+#include "TestRegistry.h"
+#include "Waiting.h"
+
+#include "editor/Main.h"
+#include "editor/SyntaxColorField.h"
+#include "kit/Menu.h"
+#include "platform/MenuManager.h"
+#include "services/FeedbackWin.h"
+#include "services/HelpWin.h"
+#include "services/UpdateProjectWin.h"
+#include "wizard/WidgetWizardWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Set in the child that runs a row on the X server.
+const char* const kOnX = "QB_PASTE_TEST_ON_X";
+const QString kStart = QStringLiteral("ab");     // the field's text before each paste
+const QString kCopied = QStringLiteral("pasted");   // what the copier copies
+
+// Whether the X server gives anything for the clipboard (or the selection): a format at least.
+bool offered(QClipboard::Mode mode)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty();
+}
+
+// The copier, running: it owns the clipboard (or the selection) until it quits.
+class Copier {
+public:
+    explicit Copier(QClipboard::Mode mode)
+    {
+        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qb_clipboard_copier"),
+            {mode == QClipboard::Selection ? QStringLiteral("selection") : QStringLiteral("clipboard"), kCopied});
+        Waiting::until([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
+        copied_ = process_.readLine().trimmed() == "copied";
+        mode_ = mode;
+        // Until this program has heard from the X server that the clipboard changed hands, the
+        // copier refuses its requests as older than the copy.
+        if (copied_)
+            Waiting::until([this] { return offered(mode_) || process_.state() == QProcess::NotRunning; });
+        copied_ = copied_ && process_.state() == QProcess::Running;
+    }
+    ~Copier() { quit(); }
+    Copier(const Copier&) = delete;
+    Copier& operator=(const Copier&) = delete;
+
+    bool copied() const { return copied_; }
+    QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
+
+    // Quits, and waits until the X server has taken the clipboard from it.
+    void quit()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        process_.waitForFinished(-1);
+        if (copied_)
+            Waiting::until([this] { return !offered(mode_); });
+    }
+
+private:
+    QProcess process_;
+    QClipboard::Mode mode_ = QClipboard::Clipboard;
+    bool copied_ = false;
+};
+
+QString textOf(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return qobject_cast<QTextEdit*>(field)->toPlainText();
+}
+
+// The field holds kStart with the caret at its end.
+void resetText(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setText(kStart);
+        line->end(false);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        plain->setPlainText(kStart);
+        plain->moveCursor(QTextCursor::End);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        rich->setPlainText(kStart);
+        rich->moveCursor(QTextCursor::End);
+    }
+}
+
+// Where the mouse reaches the field (a multi-line field's viewport) and the point there just
+// past the end of its text.
+QWidget* mouseTarget(QWidget* field)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        return area->viewport();
+    return field;
+}
+
+QPoint pastTheEnd(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return {line->width() - 4, line->height() / 2};
+    QRect caret;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        caret = plain->cursorRect();
+    else
+        caret = qobject_cast<QTextEdit*>(field)->cursorRect();
+    return caret.center() + QPoint(8, 0);
+}
+
+// The window of the field asked for, shown in front with the field focused; the main window
+// with a loaded widget's file open under it.
+QWidget* openField(EditorFixture& f, const QString& name)
+{
+    Main* main = f.main();
+    f.loadBundle(QStringLiteral("Paste.wdgt"), {{"paste.js", "ab"}});
+    if (!FileColumnDriver::openRow(main, QStringLiteral("paste.js")))
+        return nullptr;
+    QWidget* window = main;
+    QWidget* field = nullptr;
+    if (name == QLatin1String("editor")) {
+        field = FileColumnDriver::editor(main);
+    } else if (name == QLatin1String("file name")) {
+        field = main->findChild<QLineEdit*>(QStringLiteral("FileNameText"));
+    } else if (name == QLatin1String("help")) {
+        HelpWin::instance()->Show();
+        window = HelpWin::instance();
+        field = window->findChild<QTextEdit*>(QStringLiteral("ContentField"));
+    } else if (name == QLatin1String("update")) {
+        UpdateProjectWin::instance()->Show();
+        window = UpdateProjectWin::instance();
+        field = window->findChild<QPlainTextEdit*>(QStringLiteral("ChangeField"));
+    } else if (name == QLatin1String("feedback")) {
+        FeedbackWin::instance()->Show();
+        window = FeedbackWin::instance();
+        field = window->findChild<QPlainTextEdit*>(QStringLiteral("CommentField"));
+    } else if (name == QLatin1String("wizard")) {
+        WidgetWizardWin::instance()->Show();
+        window = WidgetWizardWin::instance();
+        window->findChild<QStackedWidget*>(QStringLiteral("TabPanel1"))->setCurrentIndex(4);
+        field = window->findChild<QPlainTextEdit*>(QStringLiteral("FrontHTMLField"));
+    }
+    if (!field)
+        return nullptr;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    Waiting::until([window] { return window->isActiveWindow(); });
+    field->setFocus();
+    return QApplication::focusWidget() == field ? field : nullptr;
+}
+
+void closeWindows()
+{
+    for (QWidget* window : {static_cast<QWidget*>(HelpWin::hasInstance() ? HelpWin::instance() : nullptr),
+             static_cast<QWidget*>(UpdateProjectWin::hasInstance() ? UpdateProjectWin::instance() : nullptr),
+             static_cast<QWidget*>(FeedbackWin::hasInstance() ? FeedbackWin::instance() : nullptr),
+             static_cast<QWidget*>(WidgetWizardWin::hasInstance() ? WidgetWizardWin::instance() : nullptr)})
+        if (window)
+            window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// Chooses an item of an open menu with a click, as the user does; a disabled one does nothing.
+void choose(QMenu* menu, QAction* item)
+{
+    if (menu && item)
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+}
+
+QAction* itemOf(QMenu* menu, const QString& objectName, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if ((!objectName.isEmpty() && action->objectName() == objectName) || (!text.isEmpty() && action->text() == text))
+            return action;
+    return nullptr;
+}
+
+// Drags what the X server gives for the clipboard over the point and drops it there: the
+// drag-enter, drag-move and drop events the widget under the pointer gets, each only when the
+// one before was accepted.
+void dropClipboard(QWidget* target, const QPoint& at)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return;
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return;
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+// Pastes by the road; `lastly` runs just before the act that pastes (for a menu: once it is open).
+void pasteBy(const QString& road, QWidget* field, const std::function<void()>& lastly)
+{
+    QWidget* target = mouseTarget(field);
+    const QPoint end = pastTheEnd(field);
+    if (road == QLatin1String("Ctrl+V")) {
+        lastly();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (road == QLatin1String("Shift+Insert")) {
+        lastly();
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (road == QLatin1String("Ctrl+Shift+Insert")) {
+        lastly();
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (road == QLatin1String("middle click")) {
+        lastly();
+        QTest::mouseClick(target, Qt::MiddleButton, Qt::NoModifier, end);
+    } else if (road == QLatin1String("drop")) {
+        lastly();
+        dropClipboard(target, end);
+    } else if (road == QLatin1String("Edit menu")) {
+        QAction* paste = Menu::instance()->item(QStringLiteral("EditPaste"));
+        auto* edit = qobject_cast<QMenu*>(paste->parent());
+        edit->popup(field->mapToGlobal(end));   // its items are enabled for the focused field
+        lastly();
+        choose(edit, paste);
+    } else if (road == QLatin1String("context menu")) {
+        if (qobject_cast<QLineEdit*>(field)) {
+            // The line field's own menu of the kit, shown on the right button's press.
+            Carbon::setTrackingHook([&](QMenu* shown) {
+                lastly();
+                choose(shown, itemOf(shown, QString(), QStringLiteral("Paste")));
+                if (shown->isVisible())
+                    shown->close();
+            });
+            QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, end);
+            QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, end);
+            Carbon::setTrackingHook({});
+        } else {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, end, target->mapToGlobal(end));
+            QCoreApplication::sendEvent(target, &click);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            lastly();
+            choose(menu, itemOf(menu, QStringLiteral("edit-paste"), QString()));
+        }
+    }
+    closeMenus();
+}
+
+} // namespace
+
+class EmptyClipboardPasteTest : public QObject {
+    Q_OBJECT
+
+    // Runs the current row in a child of this program on an X server of its own.
+    void runOnX()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed: pasting on a real X server is not tested");
+        QProcess server;
+        // The server picks a free display and writes its number on the descriptor given.
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+        Waiting::until([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; });
+        const QByteArray display = server.readLine().trimmed();
+        QVERIFY2(!display.isEmpty(), server.readAllStandardError().constData());
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QString::fromLatin1(kOnX), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            {"--class", "EmptyClipboardPasteTest", QStringLiteral("pastes:") + QString::fromUtf8(QTest::currentDataTag())});
+        child.waitForFinished(-1);
+        const QByteArray output = child.readAll();
+        server.terminate();
+        server.waitForFinished(-1);
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    }
+
+private slots:
+    void pastes_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("field");
+        // The editor's text (SyntaxColorField), the help text (QTextEdit), the update window's and
+        // the feedback form's (QPlainTextEdit), the wizard's front page (WizardTextField); the
+        // file name field of the main window (a QLineEdit with the kit's own context menu).
+        const char* const fields[] = {"editor", "help", "update", "feedback", "wizard", "file name"};
+        // Ctrl+Shift+Insert and the middle click paste the selection, the others the clipboard.
+        const char* const roads[] = {
+            "Ctrl+V", "Shift+Insert", "Edit menu", "context menu", "drop", "Ctrl+Shift+Insert", "middle click"};
+        for (const char* field : fields)
+            for (const char* road : roads)
+                QTest::addRow("%s, %s", road, field) << QString::fromLatin1(road) << QString::fromLatin1(field);
+    }
+
+    // In turn: nothing copied since the X server started; copied by a program that has quit
+    // since (for a menu, after the menu opened); copied by a program still running.
+    void pastes()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, field);
+        if (!qEnvironmentVariableIsSet(kOnX)) {
+            runOnX();
+            return;
+        }
+        EditorFixture f;
+        QVERIFY(f.ok());
+        QWidget* target = openField(f, field);
+        QVERIFY2(target, "the field is shown and has the focus");
+        const bool selection = road == QLatin1String("middle click") || road == QLatin1String("Ctrl+Shift+Insert");
+        const QClipboard::Mode mode = selection ? QClipboard::Selection : QClipboard::Clipboard;
+
+        const struct {
+            const char* what;
+            bool copies;
+            bool quits;
+        } states[] = {
+            {"nothing copied", false, false},
+            {"the copying program has quit", true, true},
+            {"the copying program runs", true, false},
+        };
+        for (const auto& state : states) {
+            std::unique_ptr<Copier> copier;
+            if (state.copies) {
+                copier = std::make_unique<Copier>(mode);
+                QVERIFY2(copier->copied(), qPrintable(copier->errors()));
+            }
+            resetText(target);
+            pasteBy(road, target, [&] {
+                if (state.quits)
+                    copier->quit();
+            });
+            const QString text = textOf(target);
+            const bool inserted = text.count(kCopied) == 1 && QString(text).remove(kCopied) == kStart;
+            const bool expected = state.copies && !state.quits ? inserted : text == kStart;
+            QVERIFY2(expected, qPrintable(QStringLiteral("%1: the field holds \"%2\"").arg(state.what, text)));
+        }
+        closeWindows();
+    }
+};
+
+QB_REGISTER_TEST(EmptyClipboardPasteTest)
+#include "EmptyClipboardPasteTest.moc"
