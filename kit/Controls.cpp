@@ -136,27 +136,6 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void Listbox::mouseMoveEvent(QMouseEvent* event)
-{
-    const int before = ListIndex();
-    QTreeWidget::mouseMoveEvent(event);   // with the button held, the row under the mouse is selected
-    selectionMovedFrom(before);
-}
-
-void Listbox::keyPressEvent(QKeyEvent* event)
-{
-    const int before = ListIndex();
-    QTreeWidget::keyPressEvent(event);
-    selectionMovedFrom(before);
-}
-
-void Listbox::selectionMovedFrom(int before)
-{
-    const int row = ListIndex();
-    if (SelectionMoved && row >= 0 && row != before)
-        SelectionMoved(row);
-}
-
 QFont sized(QFont font, int pixels)
 {
     font.setPixelSize(pixels);

@@ -36,10 +36,6 @@ public:
     explicit Listbox(QWidget* parent = nullptr, int columns = 2);
     ~Listbox() override;
     std::function<bool(int row, int column, int x, int y)> CellClick;
-    // The user moved the selection to another row without clicking it: by the keys (arrows, Home,
-    // End, Page Up and Down, a name's first letters typed) or by dragging the mouse with its button
-    // held. row is the newly selected row. A click reaches CellClick alone.
-    std::function<void(int row)> SelectionMoved;
 
     int ListIndex() const;                   // selected row, -1 for none
     void setListIndex(int row);
@@ -50,13 +46,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Tells SelectionMoved when the selected row is no longer the one before.
-    void selectionMovedFrom(int before);
-
     quint64 rowChanges_ = 0;   // counts every change of the rows
     bool pressed_ = false;     // a press not yet released
 };

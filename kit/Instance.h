@@ -3,6 +3,14 @@
 // returns it while it is open; closing deletes it (WA_DeleteOnClose) and the next call makes a
 // fresh one, also before the closed window's deletion has come round. T::hasInstance() tells
 // without making.
+//
+// A window made so has its handlers cut off as the first step of its destruction, while it is
+// still whole: what its controls (and the window itself) signal to it, and the events it filters
+// for them, no longer reach it. Qt's own part of the teardown comes after the window's members
+// have gone: hiding the window takes the focus from the field that held it (a field that reports
+// its lost focus then signals), and the controls are deleted one by one. None of that runs a
+// handler of a window that is partly destroyed. (The hooks of the kit's controls, such as a
+// list's CellClick, run only on the user's presses and keys, which no teardown sends.)
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +31,18 @@ public:
 private:
     QPointer<QWidget>* slot_;
 };
+
+// Disconnects every signal of the window and of the objects inside it from the window, and
+// takes the window's event filters off them.
+void cutHandlers(QWidget* window);
+
+// What an implicit instance is made as: its destructor runs before the window class's own
+// destructor and members, and cuts the handlers there.
+template <class T>
+class Made final : public T {
+public:
+    ~Made() override { cutHandlers(this); }
+};
 }
 
 template <class T>
@@ -31,7 +51,7 @@ public:
     static T* instance()
     {
         if (!slot()) {
-            T* window = new T;
+            T* window = new InstanceDetail::Made<T>;
             window->setAttribute(Qt::WA_DeleteOnClose);
             slot() = window;
             new InstanceDetail::CloseWatch(window, &slot());

@@ -92,7 +92,6 @@ ManagerWin::ManagerWin()
     list_->setColumnWidth(0, inside * 40 / 100);
     list_->setColumnWidth(1, inside * 40 / 100);
     list_->CellClick = [this](int row, int column, int x, int y) { return LibraryBox_CellClick(row, column, x, y); };
-    list_->SelectionMoved = [this](int row) { LibraryBox_SelectionMoved(row); };
 
     auto* group = make(new QGroupBox(QStringLiteral("Individual Widget Properties"), this), "GroupBox1",
                        {20, 380, 538, 115});
@@ -123,6 +122,7 @@ ManagerWin::ManagerWin()
     EdgeLocks::lock(off, EdgeLocks::Right | EdgeLocks::Bottom, kDesignSize);
 
     connect(popup, &QComboBox::currentIndexChanged, this, [this] { PopupMenu1_Change(); });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { LibraryBox_Change(); });
     // clicked, not toggled: a row's state shown in the box renames nothing.
     connect(enable, &QCheckBox::clicked, this, [this] { EnableBox_Action(); });
     connect(rename, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
@@ -226,10 +226,12 @@ bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
 }
 
 // The fields always name the highlighted row, so that Rename, Save As and the box act on the
-// widget the user sees chosen, however it was chosen.
-void ManagerWin::LibraryBox_SelectionMoved(int row)
+// widget the user sees chosen, however it came to be highlighted: a click of any button, the
+// keys, a drag with the button held. A list filled anew highlights nothing, and the fields keep
+// the row shown last.
+void ManagerWin::LibraryBox_Change()
 {
-    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(row); });
+    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(list_->ListIndex()); });
 }
 
 void ManagerWin::changeEntry(bool copy)

@@ -24,8 +24,8 @@ public:
     bool Event_KeyDown(const QString& key, bool command);
     void PopupMenu1_Change();
     bool LibraryBox_CellClick(int row, int column, int x, int y);
-    // The keys (or a drag) moved the selection to row: it is shown as a click on it shows it.
-    void LibraryBox_SelectionMoved(int row);
+    // The highlighted row changed, by any input: it is shown as a left click on it shows it.
+    void LibraryBox_Change();
     void SaveButton_Action();
     void PushButton1_Action();
     void ShowButton_Action();

@@ -1,5 +1,6 @@
-// The group's fields follow the highlighted row however it was chosen: by a click, by the keys or
-// by dragging the mouse; Rename, Save As and the check box then act on the widget named there.
+// The group's fields follow the highlighted row however it was chosen: by a click of any mouse
+// button, by the keys or by dragging the mouse; Rename, Save As and the check box then act on the
+// widget named there.
 #include "ManagerWorld.h"
 #include "support/RowMouse.h"
 #include "support/TestRegistry.h"
@@ -13,6 +14,40 @@ class ManagerSelectionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A click of any button on a row highlights it and fills the name, the date and the box from
+    // it, as the left button does; nothing is renamed.
+    void everyButtonFillsTheFields_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("left, a disabled widget") << int(Qt::LeftButton) << "Notes.wdgt1";
+        QTest::newRow("right, a disabled widget") << int(Qt::RightButton) << "Notes.wdgt1";
+        QTest::newRow("middle, a disabled widget") << int(Qt::MiddleButton) << "Notes.wdgt1";
+        QTest::newRow("right, an enabled widget") << int(Qt::RightButton) << "Clock.wdgt";
+        QTest::newRow("middle, an enabled widget") << int(Qt::MiddleButton) << "Clock.wdgt";
+    }
+
+    void everyButtonFillsTheFields()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, clicked);
+        ManagerWorld w;
+        for (const char* name : {"Alarm.wdgt", "Clock.wdgt", "Notes.wdgt1"})
+            ManagerWorld::makeBundle(w.personal, QString::fromLatin1(name));
+        w.open();
+        const QStringList before = ManagerWorld::snapshot(w.personal);
+        // First the other kind of row, with the left button: the box shows the other state.
+        QVERIFY(w.clickRow(clicked == QLatin1String("Clock.wdgt") ? QStringLiteral("Notes.wdgt1") : QStringLiteral("Alarm.wdgt")));
+        const int row = w.rowOf(clicked);
+        RowMouse::click(w.list(), row, Qt::MouseButton(button));
+        QCOMPARE(w.list()->indexOfTopLevelItem(w.list()->selectedItems().value(0)), row);
+        QCOMPARE(w.text("Nametext"), clicked);
+        QCOMPARE(w.text("modDateText"), w.column(1).at(row));
+        QCOMPARE(w.control<QCheckBox>("EnableBox")->isChecked(), w.column(2).at(row) == QLatin1String("Enabled"));
+        QCOMPARE(ManagerWorld::snapshot(w.personal), before);
+        QVERIFY(w.dialogs.messages.isEmpty());
+    }
+
     // Each key that moves the highlight fills the name, the date and the box as a click on the
     // new row does; nothing is renamed.
     void keysFillTheFields_data()
@@ -70,19 +105,29 @@ private slots:
         QVERIFY(!w.control<QCheckBox>("EnableBox")->isChecked());
     }
 
-    // After a click on one row and Down to the next, each button acts on the widget that is
-    // highlighted and named, and the other stays as it was.
+    // After a left click on one row, the next row highlighted by another road: each button acts
+    // on the widget that is highlighted and named, and the other stays as it was.
     void buttonsActOnTheHighlightedRow_data()
     {
+        QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("after");   // the library's entries then
-        QTest::newRow("Rename") << "PushButton1" << QStringList{"Alarm.wdgt", "Moved.wdgt"};
-        QTest::newRow("Save As") << "SaveButton" << QStringList{"Alarm.wdgt", "Clock.wdgt", "Moved.wdgt"};
-        QTest::newRow("Enabled unticked") << "EnableBox" << QStringList{"Alarm.wdgt", "Clock.wdgt1"};
+        const struct {
+            const char* action;
+            QStringList after;
+        } actions[] = {
+            {"PushButton1", {"Alarm.wdgt", "Moved.wdgt"}},
+            {"SaveButton", {"Alarm.wdgt", "Clock.wdgt", "Moved.wdgt"}},
+            {"EnableBox", {"Alarm.wdgt", "Clock.wdgt1"}},
+        };
+        for (const char* road : {"Down", "right click", "middle click", "drag"})
+            for (const auto& a : actions)
+                QTest::addRow("%s, %s", road, a.action) << road << a.action << a.after;
     }
 
     void buttonsActOnTheHighlightedRow()
     {
+        QFETCH(QString, road);
         QFETCH(QString, action);
         QFETCH(QStringList, after);
         ManagerWorld w;
@@ -92,7 +137,18 @@ private slots:
         const QStringList clockContents = ManagerWorld::snapshot(ManagerWorld::makeBundle(w.personal, "Clock.wdgt"));
         w.open();
         QVERIFY(w.clickRow("Alarm.wdgt"));
-        QTest::keyClick(w.list(), Qt::Key_Down);
+        if (road == QLatin1String("Down")) {
+            QTest::keyClick(w.list(), Qt::Key_Down);
+        } else if (road == QLatin1String("right click")) {
+            RowMouse::click(w.list(), 1, Qt::RightButton);
+        } else if (road == QLatin1String("middle click")) {
+            RowMouse::click(w.list(), 1, Qt::MiddleButton);
+        } else {
+            RowMouse::send(w.list(), QEvent::MouseButtonPress, 0);
+            RowMouse::send(w.list(), QEvent::MouseMove, 1);
+            RowMouse::send(w.list(), QEvent::MouseButtonRelease, 1);
+        }
+        QCOMPARE(w.list()->indexOfTopLevelItem(w.list()->selectedItems().value(0)), 1);
         w.dialogs.answers.push_back(w.personal + "/Moved.wdgt");
         if (action == QLatin1String("EnableBox"))
             w.clickEnableBox();
