@@ -24,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
+#include <cerrno>
+
 namespace {
 
 const QString kRootFolder = QStringLiteral("Root Folder");
@@ -99,6 +101,33 @@ QString shownFolder(const Main* main)
 bool beyondLink(const Main* main, const QString& folder)
 {
     return Files::isSymLink(main->Widget) || Files::reachedThroughLink(folder, main->Widget);
+}
+
+// Whether a file added to the working copy may go to target: nothing stands there, or the user
+// lets it replace the file (or link) of that name. A folder of that name, or a link leading to
+// one, is never replaced: the user is told, and nothing is added.
+bool mayTakeName(const QString& chosen, const QString& target)
+{
+    if (!Files::exists(target))
+        return true;
+    const QString shownName = Files::shown(Files::name(target));
+    if (Files::leadsToFolder(target)) {
+        Dialogs::message(QStringLiteral("Error in addfile"),
+            QStringLiteral("A folder named \"%1\" is in this folder: a file cannot replace it, and nothing was added.")
+                .arg(shownName));
+        return false;
+    }
+    // The file chosen is the one at that name, in the shown folder itself: it is not copied onto
+    // itself, and nothing is asked.
+    if (Files::samePlace(Files::parent(chosen), Files::parent(target)))
+        throw PlatformFailure(QStringLiteral("Could not copy \"%1\" onto itself").arg(chosen), EINVAL);
+    ConfirmRequest request;
+    request.message = QStringLiteral("\"%1\" already exists in this folder. Do you want to replace it?").arg(shownName);
+    request.explanation = QStringLiteral("The file in your widget will be replaced by the one you chose. "
+                                         "If you are not sure then hit cancel.");
+    request.actionCaption = QStringLiteral("Replace");
+    request.caution = true;
+    return Dialogs::confirm(request);
 }
 
 qint64 g_textLimit = 0;   // 0: Main::TextLimit
@@ -296,9 +325,14 @@ void Main::BevelButton2_Action()
         request.startFolder = destination;
         const QString chosen = Dialogs::openFile(request);
         // The content the chosen file leads to, under the chosen name: a link is followed (a
-        // copied link would lead elsewhere, or nowhere, from the working copy).
-        if (!chosen.isEmpty())
-            Files::copyContent(chosen, Files::child(destination, Files::name(chosen)));
+        // copied link would lead elsewhere, or nowhere, from the working copy). The copy is made
+        // beside the name and then takes its place, so a replaced file is whole at every moment,
+        // and a link standing at the name is replaced, never written through.
+        if (!chosen.isEmpty()) {
+            const QString target = Files::child(destination, Files::name(chosen));
+            if (mayTakeName(chosen, target))
+                Files::copyContent(chosen, target);
+        }
         reloadFilePop();
     });
 }

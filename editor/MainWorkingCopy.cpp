@@ -6,6 +6,7 @@
 
 #include "kit/Controls.h"
 #include "kit/Guarded.h"
+#include "kit/Libraries.h"
 #include "kit/Prefs.h"
 
 #include "platform/Entries.h"
@@ -94,6 +95,19 @@ void refuseTakenName(const QString& name, const QString& installed, const QStrin
     throw taken;
 }
 
+// A working copy that is no longer in the Sandbox (the manager renamed it, or it was moved away
+// or removed outside the program) cannot be saved: the failure says so, and nothing is copied.
+void requireWorkingCopy(const QString& workingCopy)
+{
+    if (!Files::missing(workingCopy))
+        return;
+    PlatformFailure gone(QStringLiteral("The working copy \"%1\" is missing").arg(workingCopy), ENOENT);
+    gone.setDetail(QStringLiteral("The working copy of \"%1\" is no longer in your widget sandbox (it was renamed, "
+                                  "moved or removed), so nothing was saved.")
+                       .arg(Files::shown(Files::name(workingCopy))));
+    throw gone;
+}
+
 // The Personal Widget Library as the Personal Sandbox's parent reaches it.
 QString installedLibrary(const QString& sandbox)
 {
@@ -115,6 +129,8 @@ void Main::LoadWidget(const QString& widget)
         if (Files::canonical(widget) == QLatin1String("/") || Files::samePlace(widget, SandBoxFolder)
             || Files::isInside(SandBoxFolder, widget))
             throw PlatformFailure(QStringLiteral("Cannot load \"%1\": it holds the Personal Sandbox").arg(widget));
+        // A Sandbox removed while the program runs is made again, as at start-up.
+        Libraries::ensureFolder(SandBoxFolder);
 
         const QString target = Files::child(SandBoxFolder, Files::name(widget));
         // A working copy is a real folder of the Sandbox. A link standing at its name (a bundle
@@ -224,7 +240,9 @@ void Main::SaveWidget()
         if (Widget.isEmpty())
             return;
         const QString name = Files::name(Widget);
-        Prefs::CopyEntireFolder(Files::child(SandBoxFolder, name), Files::child(installedLibrary(SandBoxFolder), name));
+        const QString source = Files::child(SandBoxFolder, name);
+        requireWorkingCopy(source);
+        Prefs::CopyEntireFolder(source, Files::child(installedLibrary(SandBoxFolder), name));
     });
 }
 
@@ -233,6 +251,7 @@ void Main::SaveWidgetAs()
     guarded(QStringLiteral("Error in save as button"), [&] {
         if (Widget.isEmpty())
             return;
+        requireWorkingCopy(Widget);
         // The exact name as the starting text: unchanged, Save As is Save.
         const QString name = WidgetSaveAsWin::ask(nullptr, QStringLiteral("Save As"),
             QStringLiteral("Give a New Widget Name:"), Files::name(Widget));
@@ -256,6 +275,8 @@ void Main::SaveWidgetAs()
         const bool ownName = name == Files::name(Widget);
         if (!ownName)
             refuseTakenName(name, installed, renamed);
+        // It may have gone while the prompt was up.
+        requireWorkingCopy(Widget);
 
         Prefs::CopyEntireFolder(Widget, installed);
 
@@ -292,6 +313,8 @@ void Main::BuildAndPreview()
     guarded(QStringLiteral("error in TCConfigButton.Action"), [&] {
         if (Widget.isEmpty())
             return;
+        // Nothing is saved, and nothing shown, for a working copy that is gone.
+        requireWorkingCopy(Files::child(SandBoxFolder, Files::name(Widget)));
         SaveWidget();
         if (ThirdPartyWidgets.isEmpty())
             return;

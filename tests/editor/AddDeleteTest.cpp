@@ -29,6 +29,12 @@ void press(Main* main, const char* button)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A folder's own entries, hidden ones too, by name.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 }
 
 class AddDeleteTest : public QObject {
@@ -227,6 +233,109 @@ private slots:
         press(main, "BevelButton2");
         QCOMPARE(rowNames(main), QStringList({"a.png", "later.txt", "logo.svg"}));
         QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A file added under a name the shown folder already holds (another widget's Info.plist):
+    // the program asks first and replaces only on "Replace", with a whole regular file (a link
+    // standing there is replaced, never written through). A folder of that name is never
+    // replaced, and the file chosen in the shown folder itself is not copied onto itself.
+    void addExistingFileOverATakenName_data()
+    {
+        QTest::addColumn<QString>("standing");   // what the working copy holds at the name
+        QTest::addColumn<bool>("replace");       // the answer to the question
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file, Replace") << "file" << true << true << true << "";
+        QTest::newRow("file, Cancel") << "file" << false << true << false << "";
+        QTest::newRow("link to a file, Replace") << "link" << true << true << true << "";
+        QTest::newRow("link to a file, Cancel") << "link" << false << true << false << "";
+        QTest::newRow("folder") << "folder" << true << false << false << "Error in addfile";
+        QTest::newRow("link to a folder") << "folder link" << true << false << false << "Error in addfile";
+        QTest::newRow("the shown folder's own file") << "itself" << true << false << false << "Error in addfile";
+    }
+    void addExistingFileOverATakenName()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, replace);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        QFETCH(QString, message);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString other = EditorFixture::makeBundle(f.personalWidgets(), "Other.wdgt", {{"Info.plist", "other\n"}});
+        const QString outside = EditorFixture::makeBundle(f.root(), "outside", {{"mine.plist", "linked\n"}, {"Folder/in.txt", "in\n"}});
+        QMap<QString, QByteArray> files{{"main.js", "m\n"}};
+        if (standing == "file" || standing == "itself")
+            files.insert("Info.plist", "mine\n");
+        else if (standing == "folder")
+            files.insert("Info.plist/keep.txt", "keep\n");
+        const QString copy = f.loadBundle("Mine.wdgt", files);
+        const QString target = copy + "/Info.plist";
+        if (standing == "link")
+            QVERIFY(QFile::link(outside + "/mine.plist", target));
+        else if (standing == "folder link")
+            QVERIFY(QFile::link(outside + "/Folder", target));
+        Main* main = f.main();
+        main->reloadFilePop();
+        const QStringList outsideBefore = TestFiles::tree(outside);
+        const QByteArray targetBefore = EditorFixture::read(target);
+        const QString chosen = standing == "itself" ? target : other + "/Info.plist";
+
+        f.dialogs.answers.push_back(chosen);
+        f.dialogs.answers.push_back(replace);
+        press(main, "BevelButton2");
+
+        QCOMPARE(f.dialogs.fileRequests.size(), 1);
+        QCOMPARE(f.dialogs.confirms.size(), asked ? 1 : 0);
+        if (asked) {
+            const ConfirmRequest question = f.dialogs.confirms.first();
+            QCOMPARE(question.message, QStringLiteral("\"Info.plist\" already exists in this folder. Do you want to replace it?"));
+            QVERIFY(question.explanation.contains("If you are not sure then hit cancel."));
+            QCOMPARE(question.actionCaption, QStringLiteral("Replace"));
+            QVERIFY(question.caution);
+        }
+        QCOMPARE(f.dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        if (standing.startsWith("folder"))
+            QVERIFY(f.dialogs.details.first().contains("A folder named \"Info.plist\""));
+        if (replaced) {
+            QVERIFY(QFileInfo(target).isFile());
+            QVERIFY(!QFileInfo(target).isSymLink());
+            QCOMPARE(EditorFixture::read(target), QByteArray("other\n"));
+        } else {
+            QCOMPARE(QFileInfo(target).isSymLink(), standing.endsWith("link"));
+            QCOMPARE(EditorFixture::read(target), targetBefore);
+        }
+        if (standing == "folder")
+            QCOMPARE(EditorFixture::read(target + "/keep.txt"), QByteArray("keep\n"));
+        // Where a link led, and the widget the file came from, stay as they were.
+        QCOMPARE(TestFiles::tree(outside), outsideBefore);
+        QCOMPARE(EditorFixture::read(outside + "/mine.plist"), QByteArray("linked\n"));
+        QCOMPARE(EditorFixture::read(other + "/Info.plist"), QByteArray("other\n"));
+        // Nothing is left beside the file, and the list shows the folder as it is.
+        QCOMPARE(entriesOf(copy), QStringList({"Info.plist", "main.js"}));
+        QCOMPARE(rowNames(main), QStringList({"Info.plist", "main.js"}));
+    }
+
+    // A copy that cannot be completed after "Replace" (the disk is full) leaves the file it was
+    // to replace whole, and nothing beside it.
+    void failedReplaceKeepsTheFile()
+    {
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QByteArray old(100, 'o');
+        const QString copy = f.loadBundle("Kept.wdgt", {{"main.js", "m\n"}, {"data.txt", old}});
+        const QString chosen = EditorFixture::makeBundle(f.root(), "outside", {{"data.txt", QByteArray(20000, 'n')}}) + "/data.txt";
+        f.dialogs.answers.push_back(chosen);
+        f.dialogs.answers.push_back(true);
+        {
+            TestFiles::FileSizeLimit limit(4096);
+            press(f.main(), "BevelButton2");
+        }
+        QCOMPARE(f.dialogs.confirms.size(), 1);
+        QCOMPARE(f.dialogs.messages, QStringList{"Error in addfile"});
+        QCOMPARE(EditorFixture::read(copy + "/data.txt"), old);
+        QCOMPARE(entriesOf(copy), QStringList({"data.txt", "main.js"}));
     }
 
     // A shown folder removed since it was chosen: no dialog, nothing said.

@@ -1,12 +1,15 @@
 // The working copy: loading into the Personal Sandbox, the folder pop-up and the file list,
 // saving into the Personal Widget Library (also under a new name), preview and build.
 #include "EditorFixture.h"
+#include "LoadDialogDriver.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "kit/Controls.h"
+#include "editor/LoadWidgetWindow.h"
 #include "editor/Main.h"
 #include "editor/WidgetSaveAsWin.h"
+#include "platform/ESToolbarButton.h"
 #include "platform/Modal.h"
 
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -144,6 +148,37 @@ private slots:
         QVERIFY(main->control("FilePop")->isHidden());
         // The library's bundle itself is untouched.
         QCOMPARE(tree(bundle), tree(EditorFixture::fixturePath("bundles/Clock.wdgt")));
+    }
+
+    // The Personal Sandbox removed while the window is open (alone, or with the Library folder
+    // that holds it): loading through the load dialog makes it again, as the start does, and
+    // the widget is loaded into it.
+    void loadRemakesAMissingSandbox_data()
+    {
+        QTest::addColumn<QString>("removed");   // relative to home
+        QTest::newRow("Sandbox") << "Library/Widgets_Sandbox";
+        QTest::newRow("Library folder") << "Library";
+    }
+    void loadRemakesAMissingSandbox()
+    {
+        QFETCH(QString, removed);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        const QString bundle = EditorFixture::copyFixture("bundles/Clock.wdgt", f.appleWidgets());
+        QVERIFY(QDir(f.home() + "/" + removed).removeRecursively());
+
+        QVERIFY(LoadDialogDriver::openWidget([&](QWidget* dialog) {
+            QVERIFY(LoadDialogDriver::clickRow(dialog, "Clock.wdgt"));
+            LoadDialogDriver::load(dialog);
+        }));
+
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('|')));
+        const QString copy = f.sandbox() + "/Clock.wdgt";
+        QCOMPARE(tree(copy), tree(bundle));
+        QCOMPARE(main->Widget, copy);
+        QCOMPARE(label(main), QString("Clock.wdgt"));
+        QVERIFY(listRows(main).contains("Clock.js"));
     }
 
     void loadNilChangesNothing()
@@ -463,6 +498,67 @@ private slots:
         QCOMPARE(EditorFixture::read(f.personalWidgets() + "/Alarm/Clock.js"), QByteArray("alarm"));
         QVERIFY(EditorFixture::read(oldCopy + "/Clock.js") != QByteArray("alarm"));
         QVERIFY(!QFileInfo::exists(f.personalWidgets() + "/Clock.wdgt"));
+    }
+
+    // A working copy that is no longer in the Sandbox (the manager's Enabled box renamed it, it
+    // was moved away, or the Sandbox itself was removed): Save Widget, Save Widget As and Build &
+    // Preview say so and change nothing: no prompt, no copy, nothing opened.
+    void savingAWorkingCopyThatIsGone_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("how");
+        const struct {
+            const char* button;
+            const char* message;
+        } buttons[] = {
+            {"TCSaveButton", "Error in SaveWidgetButton"},
+            {"TCSaveAsButton", "Error in save as button"},
+            {"TCcreateButton", "error in TCConfigButton.Action"},
+        };
+        for (const auto& b : buttons)
+            for (const char* how : {"renamed", "moved away", "Sandbox removed"})
+                QTest::addRow("%s, %s", b.button, how) << b.button << b.message << how;
+    }
+    void savingAWorkingCopyThatIsGone()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QFETCH(QString, how);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        main->LoadWidget(EditorFixture::copyFixture("bundles/Clock.wdgt", f.appleWidgets()));
+        const QString copy = f.sandbox() + "/Clock.wdgt";
+        const QString installed = f.personalWidgets() + "/Clock.wdgt";
+        main->SaveWidget();
+        const QByteArray savedBefore = EditorFixture::read(installed + "/Clock.js");
+        writeFile(copy + "/Clock.js", "edited");
+        if (how == "renamed")
+            QVERIFY(QDir().rename(copy, copy + "1"));   // the manager's name for a disabled widget
+        else if (how == "moved away")
+            QVERIFY(QDir().rename(copy, f.root() + "/Clock.wdgt"));
+        else
+            QVERIFY(QDir(f.sandbox()).removeRecursively());
+        const QStringList libraryBefore = tree(f.personalWidgets());
+        const QStringList sandboxBefore = tree(f.sandbox());
+        PromptAnswer answer("save", "Alarm.wdgt");
+        installPromptHook(answer);
+
+        QTest::mouseClick(main->control<ESToolbarButton>(qPrintable(button))->button(), Qt::LeftButton);
+        flushDeletes();
+
+        QCOMPARE(f.dialogs.messages, QStringList{message});
+        QCOMPARE(f.dialogs.details, QStringList{"The working copy of \"Clock.wdgt\" is no longer in your widget "
+                                                "sandbox (it was renamed, moved or removed), so nothing was saved."});
+        QCOMPARE(answer.shown, 0);
+        QCOMPARE(tree(f.personalWidgets()), libraryBefore);
+        QCOMPARE(EditorFixture::read(installed + "/Clock.js"), savedBefore);
+        QCOMPARE(tree(f.sandbox()), sandboxBefore);
+        QCOMPARE(QFileInfo::exists(f.sandbox()), how != "Sandbox removed");
+        QVERIFY(f.opened.isEmpty());
+        QCOMPARE(main->Widget, copy);
+        QCOMPARE(label(main), QString("Clock.wdgt"));
     }
 
     // The same name does what Save Widget does.
