@@ -481,6 +481,7 @@ private slots:
                     settle();
                 };
                 settle();
+                files->setHistory({});   // the places of earlier dialogs, kept in Qt's settings file
                 if (road == "side bar") {
                     clickSidebar();
                 } else if (road == "look in") {
