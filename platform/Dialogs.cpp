@@ -175,9 +175,9 @@ private:
         return {};
     }
 
-    // The model has taken a new root folder, and the dialog is still on its way there: a folder
-    // that is not a document's is recorded as the dialog does; a document's is left once the
-    // dialog is done with it.
+    // The model has taken a new root folder, and the dialog is still on its way there (it points
+    // its lists at the folder after this): a folder that is not a document's is recorded as the
+    // dialog does; a document's is left once the dialog is done with it.
     void folderShown(const QString& path)
     {
         if (!holding(path).folder.isEmpty())
