@@ -59,6 +59,15 @@ QString caption(const FileRequest& request)
 // in the list into the name field, calls its button "Open" for any folder so named and enters
 // it on Save, on a double-click or on Return in the list; the dialog below follows the same
 // order and steps in only for a document folder.
+//
+// Nor does such a dialog ever show the inside of a document folder, whatever moves it there: the
+// side bar, the "Look in" box and its recent places (both kept for later sessions in Qt's
+// settings file, so they may name a bundle or a folder inside one), a typed path through a
+// bundle, the parent, back and forward buttons, or the folder it opens in. It goes back to (or
+// stays in) the folder that holds the outermost document folder, with that folder's name in the
+// name field and its button reading "Save". Every road ends in the dialog's file model taking a
+// new root folder; the dialog records each root it takes in its history and in the "Look in"
+// box, and a document folder is never recorded, so Back and the recent places never lead there.
 class FileDialog final : public QFileDialog {
 public:
     FileDialog(const FileRequest& request, AcceptMode mode)
@@ -129,6 +138,63 @@ private:
             connect(selection, &QItemSelectionModel::currentChanged, this, &FileDialog::keepSaveCaption);
         }
         connect(this, &QFileDialog::directoryEntered, this, &FileDialog::keepSaveCaption);
+        // The dialog's own model (it has one only).
+        if (auto* model = findChild<QFileSystemModel*>()) {
+            model_ = model;
+            // The dialog records the new root in its own handler; a document folder is kept from it.
+            recording_ = disconnect(model, SIGNAL(rootPathChanged(QString)), this, SLOT(_q_pathChanged(QString)));
+            connect(model, &QFileSystemModel::rootPathChanged, this, &FileDialog::folderShown);
+            if (!holding(model->rootPath()).folder.isEmpty())
+                leaveDocument();   // it opened in one
+        }
+        keepSaveCaption();
+    }
+
+    // The folder holding the outermost document folder that path is or lies in, and that
+    // document folder's name; none when path lies in none. The path counts as given (a link to
+    // a document folder on the way is one), else by where its links lead.
+    struct Holding {
+        QString folder;
+        QString name;
+    };
+    Holding holding(const QString& path) const
+    {
+        if (!isDocument_ || path.isEmpty() || fileMode() != AnyFile)
+            return {};
+        for (const QString& candidate : {QDir::cleanPath(path), QFileInfo(path).canonicalFilePath()}) {
+            if (!QDir::isAbsolutePath(candidate))
+                continue;
+            QString folder = QDir::rootPath();
+            for (const QString& part : candidate.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                const QString inner = QDir(folder).filePath(part);
+                if (isDocumentFolder(inner))
+                    return {folder, part};
+                folder = inner;
+            }
+        }
+        return {};
+    }
+
+    // The model has taken a new root folder, and the dialog is still on its way there (it points
+    // its lists at the folder after this): a folder that is not a document's is recorded as the
+    // dialog does; a document's is left once the dialog is done with it.
+    void folderShown(const QString& path)
+    {
+        if (!holding(path).folder.isEmpty())
+            QMetaObject::invokeMethod(this, &FileDialog::leaveDocument, Qt::QueuedConnection);
+        else if (recording_)
+            QMetaObject::invokeMethod(this, "_q_pathChanged", Qt::DirectConnection, Q_ARG(QString, path));
+    }
+
+    // Back to the folder holding the document folder shown, its name in the name field.
+    void leaveDocument()
+    {
+        const Holding place = holding(model_ ? model_->rootPath() : QString());
+        if (place.folder.isEmpty())
+            return;   // the dialog has moved on since
+        setDirectory(place.folder);
+        if (field_)
+            field_->setText(place.name);
         keepSaveCaption();
     }
 
@@ -211,6 +277,8 @@ private:
     std::function<bool(const QString& name)> isDocument_;
     QLineEdit* field_ = nullptr;
     QAbstractItemView* list_ = nullptr;
+    QFileSystemModel* model_ = nullptr;
+    bool recording_ = false;   // the dialog's own recording of a new root goes through folderShown
     QString answer_;
 };
 

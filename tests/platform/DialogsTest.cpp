@@ -8,6 +8,10 @@
 #include "platform/Modal.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
+#include <QToolButton>
+#include <QUrl>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -182,8 +186,7 @@ private slots:
                                                        << "Folder";
         QTest::newRow("a folder named like a bundle but longer") << ".wdgt" << "" << "Copy.wdgt1" << false << false
                                                                  << "" << "Copy.wdgt1";
-        QTest::newRow("the way up from inside a bundle") << ".wdgt" << "Copy.wdgt" << ".." << false << false << ""
-                                                         << "";
+        QTest::newRow("the way up") << ".wdgt" << "Folder" << ".." << false << false << "" << "";
         QTest::newRow("bundles entered for other callers") << "" << "" << "Copy.wdgt" << false << false << ""
                                                            << "Copy.wdgt";
     }
@@ -373,6 +376,167 @@ private slots:
         QCOMPARE(chosen, answer.isEmpty() ? QString() : dir.filePath(answer));
         if (answer.isEmpty())
             QCOMPARE(standsIn, QDir(dir.filePath(shown)).absolutePath());
+    }
+
+    // Nothing moves the save dialog into a bundle or a folder inside one: not a place in its side
+    // bar or among the "Look in" box's recent places (kept from earlier sessions, so they may
+    // name one), not a path typed through one, not the parent, back or forward buttons, not the
+    // folder it opens in. It goes back to (or stays in) the folder that holds the outermost
+    // bundle, that bundle's name in the name field and "Save" on its button, and Save then
+    // answers the bundle itself; the bundle is never recorded among the places visited. Ordinary
+    // folders are entered as ever.
+    void saveDialogNeverShowsABundle_data()
+    {
+        QTest::addColumn<QString>("start");    // where the dialog opens
+        QTest::addColumn<QString>("road");     // "side bar" or "look in" (a click on the place),
+                                               // "return" or "save" (the place typed, then that
+                                               // key or button), "forward" (the side bar, Back,
+                                               // Forward), "parent" (the side bar, the parent
+                                               // button) or "" (none)
+        QTest::addColumn<QString>("place");    // relative to the folder, or as typed
+        QTest::addColumn<QString>("shown");    // where the dialog stands then
+        QTest::addColumn<QString>("field");    // what the name field shows then
+        const QString lib = QStringLiteral("Library");
+        QTest::newRow("side bar: a bundle") << lib << "side bar" << "Library/Clock.wdgt" << lib << "Clock.wdgt";
+        QTest::newRow("side bar: inside a bundle elsewhere")
+            << lib << "side bar" << "Other/Nested.wdgt/images" << "Other" << "Nested.wdgt";
+        QTest::newRow("side bar: an ordinary folder")
+            << lib << "side bar" << "Library/Folder" << "Library/Folder" << "1Clock.wdgt";
+        QTest::newRow("look in: a bundle") << lib << "look in" << "Library/Clock.wdgt" << lib << "Clock.wdgt";
+        QTest::newRow("look in: inside a bundle inside a bundle")
+            << lib << "look in" << "Outer.wdgt/Inner.wdgt/images" << "" << "Outer.wdgt";
+        QTest::newRow("look in: an ordinary folder") << lib << "look in" << "Other" << "Other" << "1Clock.wdgt";
+        QTest::newRow("typed through a bundle, Return")
+            << lib << "return" << "Clock.wdgt/images" << lib << "Clock.wdgt";
+        QTest::newRow("typed through a disabled bundle, Save")
+            << lib << "save" << "Off.wdgt1/images/" << lib << "Off.wdgt1";
+        QTest::newRow("typed in full through a bundle elsewhere")
+            << lib << "return" << "<full>Other/Nested.wdgt/images" << "Other" << "Nested.wdgt";
+        QTest::newRow("typed through a link that leads into a bundle")
+            << lib << "return" << "Folder/Into" << lib << "Clock.wdgt";
+        QTest::newRow("typed, an ordinary folder") << lib << "return" << "Folder/Inner" << "Library/Folder/Inner"
+                                                   << "Folder/Inner";
+        QTest::newRow("back, then forward to a bundle")
+            << lib << "forward" << "Other/Nested.wdgt" << "Other" << "Nested.wdgt";
+        QTest::newRow("the parent of a folder inside a bundle")
+            << lib << "parent" << "Library/Clock.wdgt/images/deep" << "" << "Clock.wdgt";
+        QTest::newRow("opened inside a bundle") << "Library/Clock.wdgt/images" << "" << "" << lib << "Clock.wdgt";
+    }
+
+    void saveDialogNeverShowsABundle()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, road);
+        QFETCH(QString, place);
+        QFETCH(QString, shown);
+        QFETCH(QString, field);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir root(dir.path());
+        for (const char* folder :
+             {"Library/Clock.wdgt/images/deep", "Library/Off.wdgt1/images", "Library/Folder/Inner",
+              "Other/Nested.wdgt/images", "Outer.wdgt/Inner.wdgt/images"})
+            QVERIFY(root.mkpath(folder));
+        QVERIFY(QFile::link(root.filePath("Library/Clock.wdgt/images"), root.filePath("Library/Folder/Into")));
+        const QString placePath = place.startsWith("<full>") ? root.filePath(place.mid(6)) : root.filePath(place);
+        FileRequest request;
+        request.title = QStringLiteral("Save your Widget");
+        request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
+        request.startFolder = root.filePath(start);
+        request.defaultName = QStringLiteral("1Clock.wdgt");
+        request.offerReplace = false;
+        request.isDocument = [](const QString& name) {
+            return name.endsWith(QLatin1String(".wdgt")) || name.endsWith(QLatin1String(".wdgt1"));
+        };
+
+        QString chosen = QStringLiteral("<not answered>");
+        QString standsIn, named, caption;
+        QStringList history;
+        const bool opened = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); },
+            [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QPushButton* save = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                auto* sidebar = files->findChild<QListView*>(QStringLiteral("sidebar"));
+                auto* lookIn = files->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+                QVERIFY(nameField && save && sidebar && lookIn);
+                files->activateWindow();
+                Waiting::until([&] { return files->isActiveWindow(); });
+                // Settled: the dialog stands where it stays.
+                const auto settle = [&] { QTest::qWait(0); QCoreApplication::processEvents(); };
+                const auto clickSidebar = [&] {
+                    files->setSidebarUrls({QUrl::fromLocalFile(root.filePath(start)), QUrl::fromLocalFile(placePath)});
+                    const QModelIndex row = sidebar->model()->index(1, 0);
+                    QVERIFY(row.isValid());
+                    sidebar->scrollTo(row);
+                    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(row).center());
+                    settle();
+                };
+                const auto clickTool = [&](const char* name) {
+                    auto* button = files->findChild<QToolButton*>(QLatin1String(name));
+                    QVERIFY(button);
+                    Waiting::until([&] { return button->isEnabled(); });
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    settle();
+                };
+                settle();
+                files->setHistory({});   // the places of earlier dialogs, kept in Qt's settings file
+                if (road == "side bar") {
+                    clickSidebar();
+                } else if (road == "look in") {
+                    files->setHistory({QDir::toNativeSeparators(placePath)});
+                    // Opened from the keyboard: a release soon after a click that opened the box
+                    // is taken as the end of that click.
+                    lookIn->setFocus();
+                    QTest::keyClick(lookIn, Qt::Key_F4);
+                    QAbstractItemView* popup = lookIn->view();
+                    Waiting::until([&] { return popup->isVisible(); });
+                    QModelIndex row;
+                    for (int i = 0; i < popup->model()->rowCount(); ++i) {
+                        const QModelIndex index = popup->model()->index(i, 0);
+                        if (QDir::cleanPath(index.data().toString()) == QDir::cleanPath(placePath))
+                            row = index;
+                    }
+                    QVERIFY2(row.isValid(), qPrintable(rowNames(popup).join(", ")));
+                    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(row).center());
+                    settle();
+                } else if (road == "return" || road == "save") {
+                    QTest::mouseClick(nameField, Qt::LeftButton);
+                    Waiting::until([&] { return nameField->hasFocus(); });
+                    QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(nameField, place.startsWith("<full>") ? placePath : place);
+                    if (road == "return")
+                        QTest::keyClick(nameField, Qt::Key_Return);
+                    else
+                        QTest::mouseClick(save, Qt::LeftButton);
+                    settle();
+                } else if (road == "forward") {
+                    clickSidebar();
+                    clickTool("backButton");
+                    clickTool("forwardButton");
+                } else if (road == "parent") {
+                    clickSidebar();
+                    clickTool("toParentButton");
+                }
+                QVERIFY(files->isVisible());
+                standsIn = files->directory().absolutePath();
+                named = nameField->text();
+                caption = save->text();
+                history = files->history();
+                QTest::mouseClick(save, Qt::LeftButton);
+            });
+        QVERIFY(opened);
+        QCOMPARE(standsIn, QDir(root.filePath(shown)).absolutePath());
+        QCOMPARE(named, field);
+        QCOMPARE(caption, QFileDialog::tr("&Save"));
+        // Save answers what the field names, in the folder shown: the bundle itself.
+        QCOMPARE(chosen, QDir(standsIn).filePath(field));
+        // Recorded among the places visited: none in a bundle (a recent place given stays listed).
+        for (const QString& visited : std::as_const(history)) {
+            if (road != "look in" || QDir::cleanPath(visited) != QDir::cleanPath(placePath))
+                QVERIFY2(!visited.contains(QLatin1String(".wdgt")), qPrintable(visited));
+        }
     }
 
     // A dialog shown once a window has closed belongs to a window that stays: the closed
