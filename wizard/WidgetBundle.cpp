@@ -315,6 +315,11 @@ bool SetFrontHtml(WizardFields& fields) { return setSection(fields, FrontSide); 
 bool GetBackHtml(WizardFields& fields) { return getSection(fields, BackSide); }
 bool SetBackHtml(WizardFields& fields) { return setSection(fields, BackSide); }
 
+QString relativeUrlOf(const QString& fileName)
+{
+    return QString::fromLatin1(Files::toBytes(fileName).toPercentEncoding("!$()*+,;=@"));
+}
+
 QString widgetNameFor(const QString& displayName)
 {
     return withoutBlanks(displayName);
@@ -325,13 +330,14 @@ void ApplyWidgetName(WizardFields& fields, QString& WidgetName)
     const QString newName = widgetNameFor(fields.fDisplayName);
     if (newName.isEmpty() || WidgetName.isEmpty())
         return;
-    // A reference: the name as a whole file name inside a quoted address, possibly after a
-    // folder ("…/Name.css"), ending at the quote, a query or a fragment.
-    const QRegularExpression reference(
-        QStringLiteral("(?<=[\"'/(])%1(?=\\.(?:css|js)[\"')?#])").arg(QRegularExpression::escape(WidgetName)),
+    // A reference: the name's address as a whole file name inside a quoted address, possibly
+    // after a folder ("…/Name.css"), ending at the quote, a query or a fragment. The new address
+    // holds no backslash, so nothing in it reads as a back reference.
+    const QString oldAddress = QRegularExpression::escape(relativeUrlOf(WidgetName));
+    const QRegularExpression reference(QStringLiteral("(?<=[\"'/(])%1(?=\\.(?:css|js)[\"')?#])").arg(oldAddress),
         QRegularExpression::CaseInsensitiveOption);
     QString html = fields.fMainHTML;
-    html.replace(reference, newName);
+    html.replace(reference, relativeUrlOf(newName));
     fields.fMainHTML = html;
     WidgetName = newName;
 }

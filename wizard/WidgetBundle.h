@@ -126,9 +126,18 @@ bool SetFrontHtml(WizardFields& fields);
 bool GetBackHtml(WizardFields& fields);
 bool SetBackHtml(WizardFields& fields);
 
+// A file of the bundle as the bundle's pages refer to it: its name as a relative web address.
+// Every byte of the name (in UTF-8, as the file is named on disk) is kept when it is a letter or
+// digit of ASCII or one of "-._~!$()*+,;=@", and percent-encoded otherwise: so "%", "#", "?",
+// "/" and ":" mean nothing to the address, quotes, "&", "<", ">" and "\" nothing to the HTML
+// attribute or CSS string around it, and ordinary names read as they are.
+QString relativeUrlOf(const QString& fileName);
+
 // The rename: the name the main HTML's style sheet and script take for a display name
-// (every blank removed), and the rename itself. Only the references to WidgetName + ".css" and
-// WidgetName + ".js" change; an empty new name changes nothing (neither text nor WidgetName).
+// (every blank removed), and the rename itself. WidgetName is that name as the files are
+// named; the main HTML refers to them by their addresses (relativeUrlOf), and only the
+// references to WidgetName + ".css" and WidgetName + ".js" change. An empty new name changes
+// nothing (neither text nor WidgetName).
 QString widgetNameFor(const QString& displayName);
 void ApplyWidgetName(WizardFields& fields, QString& WidgetName);
 

@@ -28,7 +28,7 @@ public:
 
     // --- properties ---
     QString NewWidget;    // the bundle folder the last Create began; empty is none
-    QString WidgetName;   // the name the main HTML uses for its style sheet and script
+    QString WidgetName;   // the name of the style sheet and script the main HTML refers to
 
     // --- control handlers (navigation and Create, WidgetWizardWin.cpp) ---
     void nextbutton_Action();

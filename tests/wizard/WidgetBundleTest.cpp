@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <csignal>
@@ -328,6 +329,50 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList({"Error in setFrontHtml"}));
     }
 
+    // A file name as the relative address the bundle's pages use for it: ordinary names as they
+    // are, what means something in an address, in an HTML attribute or in a CSS string
+    // percent-encoded, letters beyond ASCII as their UTF-8 bytes.
+    void relativeUrl_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("ordinary") << "MyWidget.css" << "MyWidget.css";
+        QTest::newRow("unreserved") << "a-b_c.d~E9.js" << "a-b_c.d~E9.js";
+        QTest::newRow("kept punctuation") << "a!$()*+,;=@.js" << "a!$()*+,;=@.js";
+        QTest::newRow("query mark") << "Why?.js" << "Why%3F.js";
+        QTest::newRow("number sign") << "Clock#2.css" << "Clock%232.css";
+        QTest::newRow("percent") << "100%.js" << "100%25.js";
+        QTest::newRow("already encoded stays a name") << "A%20B.js" << "A%2520B.js";
+        QTest::newRow("double quote") << "Say\"Hi.js" << "Say%22Hi.js";
+        QTest::newRow("apostrophe") << "It's.css" << "It%27s.css";
+        QTest::newRow("space") << "Tide Clock.png" << "Tide%20Clock.png";
+        QTest::newRow("markup and backslash") << "<b>\\.js" << "%3Cb%3E%5C.js";
+        QTest::newRow("character reference") << "Tom&copy.js" << "Tom%26copy.js";
+        QTest::newRow("colon: no scheme") << "javascript:x.js" << "javascript%3Ax.js";
+        QTest::newRow("slash: no folder") << "a/b.js" << "a%2Fb.js";
+        QTest::newRow("tab and line end") << "a\tb\n.js" << "a%09b%0A.js";
+        QTest::newRow("brackets and braces") << "[a]{b}|^`.js" << "%5Ba%5D%7Bb%7D%7C%5E%60.js";
+        QTest::newRow("accented") << "Café.js" << "Caf%C3%A9.js";
+        QTest::newRow("other script") << QString(QChar(0x8A9E)) + ".css" << "%E8%AA%9E.css";
+        QTest::newRow("no-break space") << QStringLiteral("A\u00A0B.js") << "A%C2%A0B.js";
+        QTest::newRow("byte not UTF-8") << Files::fromBytes("x\xFF.js") << "x%FF.js";
+    }
+    void relativeUrl()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, url);
+        QCOMPARE(WidgetBundle::relativeUrlOf(fileName), url);
+        // Read back as an address relative to the main HTML, it is valid and names that file in
+        // the bundle folder, with no query, fragment or folder of its own.
+        const QUrl base = QUrl::fromLocalFile(QStringLiteral("/b/My Widget.wdgt/MyWidget.html"));
+        const QUrl resolved = base.resolved(QUrl(url, QUrl::StrictMode));
+        QVERIFY(resolved.isValid() && !resolved.hasQuery() && !resolved.hasFragment());
+        const QByteArray path = resolved.path(QUrl::FullyEncoded).toLatin1();
+        const QByteArray folder = "/b/My%20Widget.wdgt/";
+        QVERIFY2(path.startsWith(folder) && !path.mid(folder.size()).contains('/'), path.constData());
+        QCOMPARE(QByteArray::fromPercentEncoding(path.mid(folder.size())), Files::toBytes(fileName));
+    }
+
     // The rename changes the references to the style sheet and the script, and nothing else.
     void rename_data()
     {
@@ -353,7 +398,16 @@ private slots:
         QTest::newRow("same name") << refs.arg("MyWidget") << "MyWidget" << "My Widget"
                                    << refs.arg("MyWidget") << "MyWidget";
         QTest::newRow("pattern characters") << refs.arg("a.b(c)") + refs.arg("aXb(c)") << "a.b(c)" << "New $1 \\"
-                                            << refs.arg("New$1\\") + refs.arg("aXb(c)") << "New$1\\";
+                                            << refs.arg("New$1%5C") + refs.arg("aXb(c)") << "New$1\\";
+        QTest::newRow("backslash and digit: no back reference") << refs.arg("GoodbyeWorld") << "GoodbyeWorld" << "a\\1"
+                                                               << refs.arg("a%5C1") << "a\\1";
+        // A name holding characters that mean something in an address is written as an address.
+        QTest::newRow("query mark") << refs.arg("GoodbyeWorld") << "GoodbyeWorld" << "Why?"
+                                    << refs.arg("Why%3F") << "Why?";
+        QTest::newRow("number sign") << refs.arg("GoodbyeWorld") << "GoodbyeWorld" << "Clock #2"
+                                     << refs.arg("Clock%232") << "Clock#2";
+        QTest::newRow("renamed again from an encoded name") << refs.arg("Say%22Hi") << "Say\"Hi" << "100 %"
+                                                            << refs.arg("100%25") << "100%";
     }
     void rename()
     {
@@ -593,7 +647,7 @@ private slots:
         written.sort();
         QCOMPARE(written, expected);
         const QString html = QString::fromUtf8(EditorFixture::read(f.NewWidget + "/" + page + ".html"));
-        QVERIFY(html.contains("\"" + page + ".css\""));
+        QVERIFY(html.contains("\"" + WidgetBundle::relativeUrlOf(page + ".css") + "\""));
         QCOMPARE(EditorFixture::read(f.NewWidget + "/" + page + ".js"), WizardTemplates::mainJs().toUtf8());
     }
 };

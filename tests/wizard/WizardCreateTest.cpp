@@ -345,8 +345,10 @@ private slots:
         written.sort();
         QCOMPARE(written, expected);
         const QString html = text(EditorFixture::read(bundle + "/" + page + ".html"));
-        QVERIFY(html.contains("@import \"" + page + ".css\";"));
-        QVERIFY(html.contains("src=\"" + page + ".js\""));
+        // The page refers to its style sheet and script by their addresses.
+        const QString address = WidgetBundle::relativeUrlOf(page);
+        QVERIFY(html.contains("@import \"" + address + ".css\";"));
+        QVERIFY(html.contains("src=\"" + address + ".js\""));
         QCOMPARE(f.opened, QStringList{"folder:" + f.personalWidgets()});
         QCOMPARE(f.main()->Widget, f.sandbox() + "/" + name + ".wdgt");
         QCOMPARE(bundleFiles(f.main()->Widget), bundleFiles(bundle));

@@ -20,6 +20,12 @@ bool haveChromium()
     return Command::run(QStringLiteral("command -v chromium >/dev/null 2>&1")) == 0;
 }
 
+// A word for the shell, whatever it holds.
+QString shellQuoted(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
 // Loads a page in headless Chromium; answers what the browser logged (console messages and
 // script errors), and leaves the page's DOM after loading in `dom`.
 QString openInChromium(const EditorFixture& f, const QString& page, QString* dom = nullptr)
@@ -30,14 +36,26 @@ QString openInChromium(const EditorFixture& f, const QString& page, QString* dom
     QFile::remove(out);
     const QString line = QStringLiteral(
         "timeout 120 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-quic "
-        "--disable-background-networking --disable-component-update --disable-sync --user-data-dir='%1' "
-        "--enable-logging=stderr --v=0 --virtual-time-budget=3000 --dump-dom '%2' >'%3' 2>'%4'")
-                             .arg(f.root() + "/browser-profile", QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded),
-                                 out, log);
+        "--disable-background-networking --disable-component-update --disable-sync --user-data-dir=%1 "
+        "--enable-logging=stderr --v=0 --virtual-time-budget=3000 --dump-dom %2 >%3 2>%4")
+                             .arg(shellQuoted(f.root() + "/browser-profile"),
+                                 shellQuoted(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)),
+                                 shellQuoted(out), shellQuoted(log));
     Command::run(line);
     if (dom)
         *dom = QString::fromUtf8(EditorFixture::read(out));
     return QString::fromUtf8(EditorFixture::read(log));
+}
+
+// The script errors in what the browser logged, one a line.
+QString uncaughtErrors(const QString& log)
+{
+    QStringList errors;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Uncaught")))
+            errors += line;
+    }
+    return errors.join(QLatin1Char('\n'));
 }
 
 // A copy of the main HTML beside it, which once loaded tells whether its style sheet hid the
@@ -164,6 +182,55 @@ private slots:
         QVERIFY2(dom.contains(QStringLiteral(">Done</button>")), qPrintable(dom));   // the page's own script ran
         const QString probed = probeInChromium(f, bundle, mainHtml);
         QVERIFY2(!probed.contains(QStringLiteral("Uncaught")), qPrintable(probed));
+        QVERIFY2(probed.contains(QStringLiteral("PROBE none Goodbye, World! block")), qPrintable(probed));
+    }
+
+    // A display name holding characters that mean something in a web address or in the page's
+    // markup: the files keep their names (the Info.plist names the main HTML as a plain file
+    // name), and the page opened in the browser still loads its own style sheet and script.
+    void nameWithAddressCharactersRunsInABrowser_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("page");   // the page files' name without extension
+        QTest::newRow("query mark") << "Why?" << "Why?";
+        QTest::newRow("number sign") << "Clock #2" << "Clock#2";
+        QTest::newRow("percent") << "100 %" << "100%";
+        QTest::newRow("percent and digits") << "Ratio%41" << "Ratio%41";
+        QTest::newRow("double quote") << "Say \"Hi\"" << "Say\"Hi\"";
+        QTest::newRow("apostrophe") << "It's" << "It's";
+        QTest::newRow("character reference") << "Tom&copy" << "Tom&copy";
+        QTest::newRow("space and accent") << "Café Clock" << "CaféClock";
+        QTest::newRow("no-break space") << QStringLiteral("Tide\u00A0Clock") << QStringLiteral("Tide\u00A0Clock");
+    }
+
+    void nameWithAddressCharactersRunsInABrowser()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, page);
+        if (!haveChromium())
+            QSKIP("No chromium on this machine: `make test` installs it (Debian's package chromium)");
+        EditorFixture f;
+        QVERIFY(f.ok());
+        makeSupportFolder(f);
+        WidgetWizardWin* wizard = freshWizard();
+        showPage(wizard, 3);
+        typeInto(wizard, "fDisplayName", display);
+        QCOMPARE(line(wizard, "fDisplayName"), display);
+        push(wizard, "PushButton4");
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(" | ")));
+
+        const QString bundle = f.personalWidgets() + "/" + display + ".wdgt";
+        const QString mainHtml = plistString(EditorFixture::read(bundle + "/Info.plist"), QStringLiteral("MainHTML"));
+        QCOMPARE(mainHtml, page + ".html");
+        for (const QString& extension : {QStringLiteral(".html"), QStringLiteral(".css"), QStringLiteral(".js")})
+            QVERIFY2(QFileInfo::exists(bundle + "/" + page + extension), qPrintable(page + extension));
+
+        QString dom;
+        const QString opened = openInChromium(f, bundle + "/" + mainHtml, &dom);
+        QVERIFY2(uncaughtErrors(opened).isEmpty(), qPrintable(uncaughtErrors(opened)));
+        QVERIFY2(dom.contains(QStringLiteral(">Done</button>")), qPrintable(dom));   // the page's own script ran
+        const QString probed = probeInChromium(f, bundle, mainHtml);
+        QVERIFY2(uncaughtErrors(probed).isEmpty(), qPrintable(uncaughtErrors(probed)));
         QVERIFY2(probed.contains(QStringLiteral("PROBE none Goodbye, World! block")), qPrintable(probed));
     }
 };
