@@ -101,9 +101,10 @@ ManagerWin::ManagerWin()
     make(new QLabel(QStringLiteral("Name:"), group), "StaticText1", inGroup(29, 410, 100, 20));
     make(new QLabel(QStringLiteral("Modified Date:"), group), "StaticText2", inGroup(29, 434, 100, 20));
     make(new QLabel(QStringLiteral("Enabled:"), group), "StaticText3", inGroup(29, 459, 100, 20));
-    // The clicked row's name and date: an entry's name is shown as it is, never read as markup.
-    make(new QLabel(QStringLiteral("Name:"), group), "Nametext", inGroup(141, 410, 200, 20))->setTextFormat(Qt::PlainText);
-    make(new QLabel(QStringLiteral("Name:"), group), "modDateText", inGroup(141, 434, 200, 20))->setTextFormat(Qt::PlainText);
+    // The highlighted row's name and date (none yet): an entry's name is shown as it is, never
+    // read as markup.
+    make(new QLabel(group), "Nametext", inGroup(141, 410, 200, 20))->setTextFormat(Qt::PlainText);
+    make(new QLabel(group), "modDateText", inGroup(141, 434, 200, 20))->setTextFormat(Qt::PlainText);
     auto* enable = make(new QCheckBox(QStringLiteral("Enabled"), group), "EnableBox", inGroup(141, 466, 200, 22));
     auto* rename = button(group, QStringLiteral("Rename"), "PushButton1", inGroup(385, 410, 69, 20),
                           QStringLiteral("Rename the widgets"));
@@ -163,8 +164,9 @@ void ManagerWin::loadLibrary(int n)
         }
         if (folder.isEmpty())
             throw NilObjectFailure(QStringLiteral("no folder for library %1").arg(n));
-        required<QPushButton>(this, "SaveButton")->setEnabled(n < AppleWidgets);
+        listedPersonal_ = n < AppleWidgets;
         list_->clear();
+        showRow(-1);   // a list filled anew highlights nothing
 
         // Rows are added together (far quicker than one by one); those made before a failure
         // still reach the list.
@@ -205,52 +207,67 @@ void ManagerWin::PopupMenu1_Change()
     guarded(QStringLiteral("Error in managerwin.popupmenu1"), [&] {
         const int n = chosenLibrary();
         loadLibrary(n);
-        required<QCheckBox>(this, "EnableBox")->setEnabled(n < AppleWidgets);
+        chosePersonal_ = n < AppleWidgets;
+        showRow(list_->ListIndex());
     });
 }
 
 void ManagerWin::showRow(int row)
 {
-    if (row < 0)
-        return;
-    required<QLabel>(this, "Nametext")->setText(list_->cell(row, 0));
-    required<QLabel>(this, "modDateText")->setText(list_->cell(row, 1));
+    const bool shown = row >= 0 && row < list_->topLevelItemCount();
+    required<QLabel>(this, "Nametext")->setText(shown ? list_->cell(row, 0) : QString());
+    required<QLabel>(this, "modDateText")->setText(shown ? list_->cell(row, 1) : QString());
     // Shows the state only: setChecked does not run the box's action.
-    required<QCheckBox>(this, "EnableBox")->setChecked(list_->cell(row, 2) == QLatin1String("Enabled"));
+    auto* box = required<QCheckBox>(this, "EnableBox");
+    box->setChecked(shown && list_->cell(row, 2) == QLatin1String("Enabled"));
+    box->setEnabled(shown && chosePersonal_);
+    required<QPushButton>(this, "PushButton1")->setEnabled(shown);
+    required<QPushButton>(this, "SaveButton")->setEnabled(shown && listedPersonal_);
 }
 
 bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
 {
-    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(row); });
+    guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] {
+        if (row >= 0)
+            showRow(row);
+    });
     return false;
 }
 
-// The fields always name the highlighted row, so that Rename, Save As and the box act on the
-// widget the user sees chosen, however it came to be highlighted: a click of any button, the
-// keys, a drag with the button held. A list filled anew highlights nothing, and the fields keep
-// the row shown last.
+// The group always shows the highlighted row, however it came to be highlighted (a click of any
+// button, the keys, a drag with the button held), and nothing while no row is: Rename, Save As
+// and the box act on the widget the user sees chosen, never on one shown earlier. A list filled
+// anew, or a Ctrl+click on the highlighted row, leaves none.
 void ManagerWin::LibraryBox_Change()
 {
     guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(list_->ListIndex()); });
 }
 
+// The entry of the highlighted row; the buttons are off while there is none.
+QString ManagerWin::highlightedName() const
+{
+    const int row = list_->ListIndex();
+    if (row < 0)
+        throw NilObjectFailure(QStringLiteral("no row selected"));
+    return list_->cell(row, 0);
+}
+
 void ManagerWin::changeEntry(bool copy)
 {
     guarded(kChangeFailed, [&] {
+        // The highlighted row's entry, taken before the dialog is shown.
+        const QString name = highlightedName();
+        const QString source = list_->cell(list_->ListIndex(), 3);
         FileRequest request;
         request.startFolder = Libraries::personalWidgets();
         request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
-        request.defaultName = QLatin1Char('1') + required<QLabel>(this, "Nametext")->text();
+        request.defaultName = QLatin1Char('1') + name;
         request.title = QStringLiteral("Save your Widget");
         request.offerReplace = false;   // a name that is taken is refused below, never replaced
         request.isDocument = WidgetState::isBundleName;   // a bundle is answered by its name, never entered
         const QString target = Dialogs::saveFile(request);
         if (target.isEmpty())
             return;
-        const int row = list_->ListIndex();
-        if (row < 0)
-            throw NilObjectFailure(QStringLiteral("no row selected"));
-        const QString source = list_->cell(row, 3);
         // Never replaces or merges into what is there (BundleMoves checks before changing anything).
         if (copy)
             BundleMoves::copy(source, target);
@@ -281,8 +298,10 @@ void ManagerWin::EnableBox_Action()
         if (n != PersonalWidgets && n != PersonalSandbox)
             return;
         const QString folder = libraryFolder(n);
+        // The highlighted row's entry: after a rename that failed, the label shows the name asked
+        // for, which may be another entry's.
+        const QString oldName = highlightedName();
         auto* label = required<QLabel>(this, "Nametext");
-        const QString oldName = label->text();
         const bool enable = required<QCheckBox>(this, "EnableBox")->isChecked();
         const bool endsInOne = oldName.endsWith(QLatin1Char('1'));
         if (enable == endsInOne) {

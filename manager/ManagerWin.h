@@ -40,12 +40,17 @@ private:
     // The folder of a library number; nil for the Apple Widget Library when no volume has one.
     static QString libraryFolder(int n);
     int chosenLibrary() const;
-    // The row's name, date and state in the group's fields; the box's action does not run.
+    // The group shows the row's name, date and state (the box's action does not run), or, for no
+    // row (-1), no widget at all; Rename, Save As and the box are on only while a row is shown.
     void showRow(int row);
+    // The name of the highlighted row's entry; a failure when no row is highlighted.
+    QString highlightedName() const;
     // Save As and Rename: the dialog, then the copy or the move of the selected row's entry.
     void changeEntry(bool copy);
     // The Dashboard switch: the setting command, its message, then the Dock's restart.
     static void switchDashboard(const QString& command, const QString& success);
 
     Listbox* list_ = nullptr;
+    bool listedPersonal_ = true;   // Save As copies from the listed library: a personal one
+    bool chosePersonal_ = true;    // the box renames in the chosen library: a personal one
 };

@@ -5,6 +5,7 @@
 #include "DragDrop.h"
 #include "FileColumnDriver.h"
 #include "TestFiles.h"
+#include "Waiting.h"
 
 #include "app/App.h"
 #include "kit/Controls.h"
@@ -18,21 +19,31 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Set in the child that drags on the minimal platform.
+const char* const kDragChild = "QB_DRAG_TEST_CHILD";
+
 // Closes a window of ours and lets its deletion come round.
 void closeWindow(QWidget* window)
 {
@@ -195,6 +206,73 @@ private slots:
         QCOMPARE(TestFiles::deepTree(QFile::encodeName(f.root())), disk);
         QCOMPARE(f.dialogs.messages, QStringList());
         QVERIFY(f.opened.isEmpty());
+    }
+
+    // Text dragged with the mouse within the text being edited is that field's own edit, a move:
+    // the text leaves its old place for the new one, and the work is unsaved. (A copy would
+    // leave it in both.) The offscreen platform drags nothing, so the row runs in a child of
+    // this program on the minimal platform, whose drag follows the mouse events.
+    void textDraggedWithinItsFieldMoves()
+    {
+        if (!qEnvironmentVariableIsSet(kDragChild)) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal:fontconfig"));
+            environment.insert(QString::fromLatin1(kDragChild), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                {"--class", "MainWindowEventsTest", "textDraggedWithinItsFieldMoves"});
+            child.waitForFinished(-1);
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            QVERIFY2(output.contains("PASS   : MainWindowEventsTest::textDraggedWithinItsFieldMoves()"), output.constData());
+            return;
+        }
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        f.loadBundle(QStringLiteral("Edited.wdgt"), {{"main.js", "alpha beta\n"}});
+        QVERIFY(FileColumnDriver::openRow(main, "main.js"));
+        auto* remember = main->control<QLabel>("RememberText");
+        QVERIFY(remember->isHidden());
+        SyntaxColorField* editor = FileColumnDriver::editor(main);
+        QWindow* window = main->windowHandle();
+        QVERIFY(window);
+
+        // "alpha" selected, taken by the mouse and dropped after "beta".
+        QTextCursor selection = editor->textCursor();
+        selection.setPosition(0);
+        selection.setPosition(5, QTextCursor::KeepAnchor);
+        editor->setTextCursor(selection);
+        const auto at = [&](int position) {
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(position);
+            return editor->viewport()->mapTo(main, editor->cursorRect(cursor).center());
+        };
+        const QPoint from = at(2);
+        const QPoint to = at(10) + QPoint(1, 0);
+        // Once the drag runs its own loop (from the first move on), the rest of the gesture
+        // comes in that loop.
+        bool dropped = false;
+        std::function<void()> finish = [&] {
+            if (!editor->viewport()->findChild<QDrag*>()) {
+                QTimer::singleShot(0, main, finish);
+                return;
+            }
+            QTest::mouseMove(window, to);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            dropped = true;
+        };
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTimer::singleShot(0, main, finish);
+        QTest::mouseMove(window, from + QPoint(QApplication::startDragDistance() + 10, 0));
+        Waiting::until([&] { return dropped; });
+        QCoreApplication::processEvents();
+
+        QCOMPARE(FileColumnDriver::editorText(main), QStringLiteral(" betaalpha\n"));
+        QVERIFY(!remember->isHidden());
+        QCOMPARE(f.dialogs.messages, QStringList());
     }
 
     // Text dragged from another program (not a file) goes into the text being edited, or into the

@@ -48,26 +48,20 @@ private slots:
     void dialogSettings_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("clickFirst");
-        QTest::addColumn<QString>("suggestion");
-        QTest::newRow("Save As after a click") << "SaveButton" << true << "1Clock.wdgt";
-        QTest::newRow("Rename after a click") << "PushButton1" << true << "1Clock.wdgt";
-        QTest::newRow("Save As before any click") << "SaveButton" << false << "1Name:";
-        QTest::newRow("Rename before any click") << "PushButton1" << false << "1Name:";
+        QTest::newRow("Save As") << "SaveButton";
+        QTest::newRow("Rename") << "PushButton1";
     }
 
-    // Cancelled: nothing changes and the list is not filled again.
+    // Cancelled: nothing changes and the list is not filled again. (With no row highlighted
+    // neither button is on: ManagerSelectionTest.)
     void dialogSettings()
     {
         QFETCH(QString, button);
-        QFETCH(bool, clickFirst);
-        QFETCH(QString, suggestion);
         ManagerWorld w;
         ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
         w.open();
         w.choose(ManagerWin::PersonalSandbox);
-        if (clickFirst)
-            QVERIFY(w.clickRow("Clock.wdgt"));
+        QVERIFY(w.clickRow("Clock.wdgt"));
         ManagerWorld::makeBundle(w.sandbox, "Later.wdgt");
         const QStringList before = snapshot(w.home);
         w.press(button.toLatin1().constData());
@@ -75,13 +69,14 @@ private slots:
         const FileRequest& request = w.dialogs.fileRequests.first();
         QCOMPARE(request.startFolder, w.personal);
         QCOMPARE(request.prompt, QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt"));
-        QCOMPARE(request.defaultName, suggestion);
+        QCOMPARE(request.defaultName, QStringLiteral("1Clock.wdgt"));
         QCOMPARE(request.title, QStringLiteral("Save your Widget"));
         QVERIFY(request.fileType.isEmpty());
         QVERIFY(!request.offerReplace);   // a taken name is refused, so the dialog never offers to replace it
         QCOMPARE(snapshot(w.home), before);
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
-        QCOMPARE(w.list()->selectedItems().size(), clickFirst ? 1 : 0);
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
@@ -101,7 +96,7 @@ private slots:
         QCOMPARE(Entries::names(w.personal), QStringList{"Copy.wdgt"});   // no temporary left
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
         QCOMPARE(w.list()->selectedItems().size(), 0);
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QCOMPARE(w.text("Nametext"), QString());
     }
 
     // Every entry is copied: a named pipe as a pipe, and folders nested past the system's path
@@ -151,7 +146,7 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(w.column(0), QStringList{"Alarm.wdgt"});
         QCOMPARE(snapshot(w.personal + "/Alarm.wdgt"), contents);
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QCOMPARE(w.text("Nametext"), QString());
     }
 
     // Rename works in the Apple Widget Library too; the suggested place is the personal one.
@@ -261,26 +256,6 @@ private slots:
         QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt", "Off.wdgt1"}));
     }
 
-    void noRowSelected_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("Save As") << "SaveButton";
-        QTest::newRow("Rename") << "PushButton1";
-    }
-
-    void noRowSelected()
-    {
-        QFETCH(QString, button);
-        ManagerWorld w;
-        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
-        const QStringList before = snapshot(w.home);
-        w.open();
-        w.dialogs.answers.push_back(w.personal + "/1Name:");
-        w.press(button.toLatin1().constData());
-        QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
-        QCOMPARE(snapshot(w.home), before);
-    }
-
     // A copy that is not whole (an entry it cannot make: a socket in a sub-folder), or whole but
     // not put in place (its name taken meanwhile): no half-copied bundle is left, under either
     // name, whatever modes the copy took; also from a read-only bundle (folders 0555, files 0444)
@@ -348,13 +323,17 @@ private slots:
         QFETCH(QString, folder);
         ManagerWorld w;
         ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        ManagerWorld::makeBundle(w.sandbox, "Notes.wdgt");
+        ManagerWorld::makeBundle(w.apple, "Weather.wdgt");
         w.open();
-        QVERIFY(w.clickRow("Clock.wdgt"));
         w.choose(library);
+        QVERIFY(w.clickRow(w.column(0).value(0)));
+        const QString shown = w.text("Nametext");
         w.press("ShowButton");
         QCOMPARE(w.opened, QStringList{"folder:" + w.dir.path() + "/" + folder});
         QVERIFY(w.dialogs.messages.isEmpty());
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QCOMPARE(w.text("Nametext"), shown);
+        QCOMPARE(w.list()->selectedItems().size(), 1);
     }
 
     void showMissingFolder_data()

@@ -1,5 +1,6 @@
 // Enabling and disabling a widget by renaming its bundle: the naming rules on disk, round trips,
-// a name that is taken, an entry gone, the Apple Widget Library and the label before any click.
+// a name that is taken, an entry gone, the click after a failed rename and the Apple Widget
+// Library. (With no row highlighted the box is off: ManagerSelectionTest.)
 #include "ManagerWorld.h"
 #include "support/TestRegistry.h"
 
@@ -42,20 +43,23 @@ private slots:
         auto* box = w.control<QCheckBox>("EnableBox");
         QVERIFY(box->isChecked());
 
+        // The list is filled again with no row highlighted: the group shows no widget and the
+        // box is off until a row is chosen again.
         w.clickEnableBox();
-        QVERIFY(!box->isChecked());
         QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt1"});
         QCOMPARE(ManagerWorld::snapshot(folder + "/Clock.wdgt1"), contents);
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt1"));
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt1"});
         QCOMPARE(w.column(2), QStringList{"Disabled"});
         QCOMPARE(w.list()->selectedItems().size(), 0);
+        QCOMPARE(w.text("Nametext"), QString());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
 
+        QVERIFY(w.clickRow("Clock.wdgt1"));
+        QVERIFY(!box->isChecked());
         w.clickEnableBox();
-        QVERIFY(box->isChecked());
         QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt"});
         QCOMPARE(ManagerWorld::read(bundle + "/en.lproj/Localizable.strings"), strings);
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
         QCOMPARE(w.column(2), QStringList{"Enabled"});
         QVERIFY(w.dialogs.messages.isEmpty());
     }
@@ -87,13 +91,12 @@ private slots:
         ManagerWorld::makeBundle(w.personal, "Later.wdgt");
         w.control<QCheckBox>("EnableBox")->setChecked(!ticked);
         w.clickEnableBox();
-        QCOMPARE(w.control<QCheckBox>("EnableBox")->isChecked(), ticked);
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(Files::isFolder(w.personal + "/" + result + "/en.lproj"));
-        QCOMPARE(w.text("Nametext"), result);
         // The list is filled again, also when nothing was renamed.
         QVERIFY(w.rowOf("Later.wdgt") >= 0);
         QVERIFY(w.rowOf(result) >= 0);
+        QCOMPARE(w.list()->selectedItems().size(), 0);
     }
 
     // The disabled name is taken: neither entry changes, the label shows the name asked for,
@@ -133,20 +136,27 @@ private slots:
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
     }
 
-    // Before any click the label reads "Name:": ticking renames nothing and lists again;
-    // unticking tries "Name:" and fails.
-    void noRowChosen()
+    // After a rename that failed, the label shows the name asked for, which is another entry's;
+    // the next click on the box acts on the highlighted row all the same, never on that entry.
+    void afterAFailedRenameTheHighlightedRowIsActedOn()
     {
         ManagerWorld w;
+        ManagerWorld::makeBundle(w.personal, "My.Clock.wdgt");
+        ManagerWorld::makeBundle(w.personal, "My.Clock.wdgt1");
+        const QStringList before = ManagerWorld::snapshot(w.personal);
         w.open();
-        ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        QVERIFY(w.clickRow("My.Clock.wdgt"));
         w.clickEnableBox();
-        QVERIFY(w.dialogs.messages.isEmpty());
-        QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+        QCOMPARE(w.dialogs.messages, QStringList{errorMessage(EEXIST)});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("My.Clock.wdgt1"));
+        QCOMPARE(w.list()->selectedItems().value(0)->text(0), QStringLiteral("My.Clock.wdgt"));
+
+        // Ticked again: the highlighted My.Clock.wdgt is enabled already, so nothing is renamed
+        // (My.Clock.wdgt1 does not become My.wdgt) and the list is filled again.
         w.clickEnableBox();
-        QCOMPARE(w.dialogs.messages, QStringList{errorMessage(ENOENT)});
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Name:1"));
-        QCOMPARE(Entries::names(w.personal), QStringList{"Clock.wdgt"});
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QCOMPARE(ManagerWorld::snapshot(w.personal), before);
+        QCOMPARE(w.column(0), (QStringList{"My.Clock.wdgt", "My.Clock.wdgt1"}));
     }
 
     // The Apple Widget Library: the box is off, and its action does nothing there.

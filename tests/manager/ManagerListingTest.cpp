@@ -27,11 +27,15 @@ private slots:
         QCOMPARE(popup->itemText(1), QStringLiteral("Personal Sandbox (your widgets and 3rd party widgets)"));
         QCOMPARE(popup->itemText(2), QStringLiteral("Apple Widget Library (Apple widgets)"));
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
-        QVERIFY(w.control("SaveButton")->isEnabled());
-        QVERIFY(w.control("EnableBox")->isEnabled());
+        // No row is highlighted: the group shows no widget, and only Show acts.
+        QCOMPARE(w.list()->selectedItems().size(), 0);
+        QVERIFY(!w.control("SaveButton")->isEnabled());
+        QVERIFY(!w.control("EnableBox")->isEnabled());
+        QVERIFY(!w.control("PushButton1")->isEnabled());
+        QVERIFY(w.control("ShowButton")->isEnabled());
         QVERIFY(!w.control<QCheckBox>("EnableBox")->isChecked());
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Name:"));
-        QCOMPARE(w.text("modDateText"), QStringLiteral("Name:"));
+        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.text("modDateText"), QString());
         QCOMPARE(w.list()->headerItem()->text(0), QStringLiteral("Widget Name"));
         QCOMPARE(w.list()->headerItem()->text(1), QStringLiteral("Modified Date"));
         QCOMPARE(w.list()->headerItem()->text(2), QStringLiteral("Enabled"));
@@ -118,15 +122,18 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
-    // The Apple Widget Library: its rows, Save As and the check box off, Rename and Show on.
+    // The Apple Widget Library: its rows; with one highlighted, Save As and the check box off,
+    // Rename and Show on. A personal library's highlighted row turns them all on.
     void appleLibraryControls()
     {
         ManagerWorld w;
         ManagerWorld::makeBundle(w.apple, "Weather.wdgt");
         ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
+        ManagerWorld::makeBundle(w.sandbox, "Notes.wdgt");
         w.open();
         w.choose(ManagerWin::AppleWidgets);
         QCOMPARE(w.column(0), QStringList{"Weather.wdgt"});
+        QVERIFY(w.clickRow("Weather.wdgt"));
         QVERIFY(!w.control("SaveButton")->isEnabled());
         QVERIFY(!w.control("EnableBox")->isEnabled());
         QVERIFY(w.control("PushButton1")->isEnabled());
@@ -134,8 +141,10 @@ private slots:
         for (int library : {ManagerWin::PersonalSandbox, ManagerWin::PersonalWidgets}) {
             w.choose(ManagerWin::AppleWidgets);
             w.choose(library);
+            QVERIFY(w.clickRow(w.column(0).value(0)));
             QVERIFY(w.control("SaveButton")->isEnabled());
             QVERIFY(w.control("EnableBox")->isEnabled());
+            QVERIFY(w.control("PushButton1")->isEnabled());
         }
         QVERIFY(w.dialogs.messages.isEmpty());
     }
@@ -146,9 +155,13 @@ private slots:
         ManagerWorld w(false);
         ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
         w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
         w.choose(ManagerWin::AppleWidgets);
         QCOMPARE(w.dialogs.messages, QStringList{"error in loadlibrary in ManagerWin"});
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
+        // The row stays highlighted and shown; Save As keeps its state.
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
         QVERIFY(w.control("SaveButton")->isEnabled());
         QVERIFY(!w.control("EnableBox")->isEnabled());
     }
@@ -184,13 +197,13 @@ private slots:
         QCOMPARE(w.list()->indexOfTopLevelItem(w.list()->selectedItems().value(0)), row);
         QCOMPARE(TestFiles::tree(w.personal), before);
 
-        // Another library keeps the fields and leaves no row selected.
+        // Another library leaves no row highlighted, and the group shows no widget.
         w.choose(ManagerWin::PersonalSandbox);
-        QCOMPARE(w.text("Nametext"), name);
-        QCOMPARE(box->isChecked(), ticked);
+        QCOMPARE(w.text("Nametext"), QString());
+        QVERIFY(!box->isChecked());
         w.choose(ManagerWin::PersonalWidgets);
         QCOMPARE(w.list()->selectedItems().size(), 0);
-        QCOMPARE(w.text("modDateText"), w.column(1).at(row));
+        QCOMPARE(w.text("modDateText"), QString());
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 

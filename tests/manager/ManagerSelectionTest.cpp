@@ -1,6 +1,7 @@
 // The group's fields follow the highlighted row however it was chosen: by a click of any mouse
 // button, by the keys or by dragging the mouse; Rename, Save As and the check box then act on the
-// widget named there.
+// widget named there. While no row is highlighted the group shows no widget and those three are
+// off.
 #include "ManagerWorld.h"
 #include "support/RowMouse.h"
 #include "support/TestRegistry.h"
@@ -160,6 +161,76 @@ private slots:
         QCOMPARE(Entries::names(w.personal), after);
         QCOMPARE(ManagerWorld::snapshot(alarm), alarmContents);
         QCOMPARE(ManagerWorld::snapshot(w.personal + "/" + after.last()), clockContents);
+    }
+
+    // Each way of leaving no row highlighted: the group then shows no widget (no name, no date,
+    // the box unticked), Enabled, Rename and Save As are off and a click on them changes nothing
+    // and asks nothing; Show still acts. A row highlighted again turns them on, showing it.
+    void noRowHighlighted_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char* road : {"a fresh window", "Ctrl+click on the highlighted row", "Rename", "Save As",
+                                 "the Enabled box", "another library chosen"})
+            QTest::newRow(road) << road;
+    }
+
+    void noRowHighlighted()
+    {
+        QFETCH(QString, road);
+        ManagerWorld w;
+        for (const char* name : {"Alarm.wdgt", "Clock.wdgt"})
+            ManagerWorld::makeBundle(w.personal, QString::fromLatin1(name));
+        ManagerWorld::makeBundle(w.sandbox, "Notes.wdgt");
+        w.open();
+        if (road != QLatin1String("a fresh window")) {
+            QVERIFY(w.clickRow("Clock.wdgt"));
+            QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+            w.dialogs.answers.push_back(w.personal + "/Moved.wdgt");
+        }
+        if (road == QLatin1String("Ctrl+click on the highlighted row"))
+            QVERIFY(w.clickRow("Clock.wdgt", 1, Qt::ControlModifier));
+        else if (road == QLatin1String("Rename"))
+            w.press("PushButton1");
+        else if (road == QLatin1String("Save As"))
+            w.press("SaveButton");
+        else if (road == QLatin1String("the Enabled box"))
+            w.clickEnableBox();
+        else if (road == QLatin1String("another library chosen"))
+            w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(w.list()->selectedItems().size(), 0);
+
+        auto* box = w.control<QCheckBox>("EnableBox");
+        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.text("modDateText"), QString());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QVERIFY(!w.control("PushButton1")->isEnabled());
+        QVERIFY(!w.control("SaveButton")->isEnabled());
+        QVERIFY(w.control("ShowButton")->isEnabled());
+
+        const QStringList before = ManagerWorld::snapshot(w.home);
+        const qsizetype asked = w.dialogs.fileRequests.size();
+        w.dialogs.answers = {w.personal + "/Other.wdgt", w.personal + "/Other.wdgt"};
+        w.clickEnableBox();
+        w.press("PushButton1");
+        w.press("SaveButton");
+        QCOMPARE(w.dialogs.fileRequests.size(), asked);
+        QVERIFY(w.dialogs.messages.isEmpty());
+        QCOMPARE(ManagerWorld::snapshot(w.home), before);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(w.text("Nametext"), QString());
+        w.press("ShowButton");
+        QCOMPARE(w.opened.size(), 1);
+
+        // A row highlighted again is shown, and the buttons act on it.
+        const QString name = w.column(0).value(0);
+        QVERIFY(w.clickRow(name));
+        QCOMPARE(w.text("Nametext"), name);
+        QCOMPARE(w.text("modDateText"), w.column(1).at(0));
+        QCOMPARE(box->isChecked(), w.column(2).at(0) == QLatin1String("Enabled"));
+        for (const char* control : {"EnableBox", "PushButton1", "SaveButton"})
+            QVERIFY2(w.control(control)->isEnabled(), control);
     }
 };
 

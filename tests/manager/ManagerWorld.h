@@ -80,8 +80,8 @@ public:
 
     int rowOf(const QString& name) const { return int(column(0).indexOf(name)); }
 
-    // A real click on the row's cell in the given column.
-    bool clickRow(const QString& name, int cell = 0)
+    // A real click on the row's cell in the given column, with the keys given held.
+    bool clickRow(const QString& name, int cell = 0, Qt::KeyboardModifiers keys = {})
     {
         const int row = rowOf(name);
         if (row < 0)
@@ -90,7 +90,7 @@ public:
         list()->scrollToItem(item);
         const QRect rect = list()->visualItemRect(item);
         const int x = list()->header()->sectionViewportPosition(cell) + 4;
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(x, rect.center().y()));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, keys, QPoint(x, rect.center().y()));
         return true;
     }
 
