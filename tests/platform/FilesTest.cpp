@@ -391,11 +391,17 @@ private slots:
         QTest::newRow("a list, saved by a user not in the group the list lets read")
             << "u::rw-,u:64106:r--,g::r--,m::r--,o::---" << 0 << false << false << ""
             << QStringList{"named"} << named << 0640;
+        QTest::newRow("a list shutting its group out while everyone may read, saved by a user outside the group")
+            << "u::rw-,u:64106:r--,g::---,m::r--,o::r--" << 0 << false << false << "" << QStringList{"named"}
+            << named << 0640;
         QTest::newRow("a list shutting out the user's own group, saved by the user outside the file's group")
             << "u::rw-,g::r--,g:64102:---,m::r--,o::r--" << 0 << false << false << ""
             << QStringList{"named", "groupMate", "stranger"} << "u::rw-,g::---,g:64102:---,m::r--,o::r--" << 0644;
         QTest::newRow("a list, saved by root for its owner")
             << named << 0 << false << true << "" << QStringList{"named"} << named << 0640;
+        QTest::newRow("a list that lets its owner write, not read")
+            << "u::-w-,u:64106:r--,g::---,m::r--,o::---" << 0 << true << false << "" << QStringList{"named"}
+            << "u::-w-,u:64106:r--,g::---,m::r--,o::---" << 0240;
         QTest::newRow("no list, its group shut out, saved by a user outside it")
             << "" << 0604 << false << false << "" << QStringList{} << "" << 0600;
         QTest::newRow("no list, in a folder whose default list names a user")
