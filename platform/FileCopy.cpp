@@ -482,7 +482,8 @@ bool listEntries(const QByteArray& value, std::vector<ListEntry>& entries)
 // own group took the old one's place), and the mode to go with it; an empty value where value
 // is no list this code reads.
 // Who may read the file by the old list, and by this one, entry by entry:
-// - the owner and the named users keep their own entries, which the system looks at first;
+// - the owner (the saving user, where the owner was refused) and the named users keep their
+//   own entries, which the system looks at first;
 // - members of the old group who are not named are now counted with everyone (or with the
 //   named groups they are in, which only ever had their own entries): everyone gets no more
 //   than the old group got (its entry, under the mask);
@@ -547,7 +548,8 @@ mode_t withoutItsGroup(mode_t mode)
 AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct stat& old)
 {
     if (fd >= 0)
-        return readAccessList([&](void* buffer, size_t size) { return ::fgetxattr(fd, AccessListAttribute, buffer, size); });
+        return readAccessList(
+            [&](void* buffer, size_t size) { return ::fgetxattr(fd, AccessListAttribute, buffer, size); });
     // The file could not be opened for reading (its owner may read it, the saving user not): the
     // list is read through a descriptor that opens nothing, by its /proc name, once that is seen
     // to be the file looked at. Without /proc it is not known.
@@ -556,7 +558,8 @@ AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct
     if (!entry.valid() || ::fstat(entry.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino)
         return {AccessList::Unknown, {}};
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
-    return readAccessList([&](void* buffer, size_t size) { return ::getxattr(self.constData(), AccessListAttribute, buffer, size); });
+    return readAccessList(
+        [&](void* buffer, size_t size) { return ::getxattr(self.constData(), AccessListAttribute, buffer, size); });
 }
 
 mode_t madeForSave(const struct stat& old, const AccessList& list)
