@@ -410,6 +410,15 @@ mode_t ownerOnly(mode_t mode)
     return mode & (S_ISUID | S_IRWXU);
 }
 
+// mode for a file whose group is not the one mode was meant for: its group and everyone get only
+// what both had (the new group's members and the old group's, now among everyone, gain nothing),
+// and no set-group-ID bit.
+mode_t withoutItsGroup(mode_t mode)
+{
+    const mode_t shared = (mode >> 3) & mode & 07;
+    return (mode & ~mode_t(S_ISGID | S_IRWXG | S_IRWXO)) | (shared << 3) | shared;
+}
+
 // What the owner and group calls of keepOwnerAndGroup kept.
 struct OwnerKept {
     bool owner;
@@ -538,12 +547,6 @@ bool dropAccessList(int out)
 }
 
 } // namespace
-
-mode_t withoutItsGroup(mode_t mode)
-{
-    const mode_t shared = (mode >> 3) & mode & 07;
-    return (mode & ~mode_t(S_ISGID | S_IRWXG | S_IRWXO)) | (shared << 3) | shared;
-}
 
 AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct stat& old)
 {

@@ -125,15 +125,11 @@ mode_t madeForSave(const struct stat& old, const AccessList& list);
 // - the access list (none where old had none), before the mode, whose group bits are its mask;
 // - the mode. Where the group is refused (the saving user is not a member of it), the file's
 //   group, the user's own, and everyone get only what both the old group and everyone had,
-//   and no set-group-ID bit (withoutItsGroup); the list's named entries and mask stay.
+//   and no set-group-ID bit; the list's named entries and mask stay.
 // Where the list cannot be set (or old's is Unknown), the mode is its owner's alone: named
 // users and groups lose their reading rather than the group or everyone gain one.
 // A refusal is no failure: the data is what a save must keep.
 void keepForSave(int previous, int out, const struct stat& old, const AccessList& list);
-// mode for a file whose group is not the one mode was meant for: its group and everyone get only
-// what both had (the new group's members and the old group's, now among everyone, gain nothing),
-// and no set-group-ID bit.
-mode_t withoutItsGroup(mode_t mode);
 // Gives the open folder fd the mode a copy keeps for it, once the folder is filled; a refusal
 // is no failure, as for a file's mode.
 void keepFolderMode(int fd, mode_t mode);
