@@ -2,18 +2,25 @@
 // them (type/creator codes, mode, times, each where the file system takes it, each set on the new
 // entry itself), a link as a link, a named pipe as a pipe, and a new entry made beside a
 // same-named one and then put in its place. The single-file copies are here; the folder walk
-// copies each of its entries here too.
+// copies each of its entries here too. So is what a save's new file keeps of the file it
+// replaces (owner, group, access list, codes, mode), set through the same calls.
 #include "platform/FilesInternal.h"
 
 #include "platform/Failure.h"
 #include "platform/TypeCreator.h"
 
+#include <QtEndian>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Files {
 namespace {
@@ -122,11 +129,49 @@ int setOwner(int fd, uid_t owner, gid_t group)
     return ::fchown(fd, owner, group);
 }
 
+constexpr char AccessListAttribute[] = "system.posix_acl_access";
+
+bool& accessListRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+int setAccessList(int fd, const QByteArray& value)
+{
+    if (attributesRefused() || accessListRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::fsetxattr(fd, AccessListAttribute, value.constData(), size_t(value.size()), 0);
+}
+
+int removeAccessList(int fd)
+{
+    if (attributesRefused() || accessListRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::fremovexattr(fd, AccessListAttribute);
+}
+
 void copyCodes(int in, int out)
 {
     if (attributesRefused())
         throw PlatformFailure(QStringLiteral("Could not set the attribute user.mac.type"), EPERM);
     TypeCreator::copyBetweenDescriptors(in, out);
+}
+
+// The codes of the open file from (none when from is -1) on out; a refusal is no failure.
+void keepCodes(int from, int out)
+{
+    if (from < 0)
+        return;
+    try {
+        copyCodes(from, out);
+    } catch (const PlatformFailure&) {
+        // kept nowhere, as a mode that cannot be kept
+    }
 }
 
 // The one rule for what a copied file keeps beside its data: its type/creator codes, its mode
@@ -350,41 +395,217 @@ void keepFolderMode(int fd, mode_t mode)
 
 void keepCodesAndMode(int from, int out, mode_t mode)
 {
-    if (from >= 0) {
-        try {
-            copyCodes(from, out);
-        } catch (const PlatformFailure&) {
-            // kept nowhere, as a mode that cannot be kept
-        }
-    }
+    keepCodes(from, out);
     setMode(out, mode);
 }
 
-mode_t withoutGroupGrant(mode_t mode)
+namespace {
+
+// The new file's mode where its access list could not be made the one it should have: its
+// owner's bits alone. Whatever list the file holds then (none, or one its folder gave it) lets
+// nobody else in, since the mode's group bits are the list's mask; and without a list the
+// group bits cannot stand for the old list, which may have shut some members of the group out.
+mode_t ownerOnly(mode_t mode)
 {
-    return (mode & ~mode_t(S_ISGID | S_IRWXG)) | (mode & S_IRWXG & (mode << 3));
+    return mode & (S_ISUID | S_IRWXU);
 }
 
-mode_t keepOwner(int out, const struct stat& old)
+// mode for a file whose group is not the one mode was meant for: its group and everyone get only
+// what both had (the new group's members and the old group's, now among everyone, gain nothing),
+// and no set-group-ID bit.
+mode_t withoutItsGroup(mode_t mode)
+{
+    const mode_t shared = (mode >> 3) & mode & 07;
+    return (mode & ~mode_t(S_ISGID | S_IRWXG | S_IRWXO)) | (shared << 3) | shared;
+}
+
+// What the owner and group calls of keepOwnerAndGroup kept.
+struct OwnerKept {
+    bool owner;
+    bool group;
+};
+
+// Gives the open file out the owner and group of old as far as the system lets the saving user:
+// a user may give a file a group of its own, never another owner; root may give both.
+OwnerKept keepOwnerAndGroup(int out, const struct stat& old)
 {
     struct stat made;
     if (::fstat(out, &made) != 0)
-        return withoutGroupGrant(old.st_mode & 07777 & ~mode_t(S_ISUID));
+        return {false, false};
     bool ownerKept = made.st_uid == old.st_uid;
     bool groupKept = made.st_gid == old.st_gid;
     if (!ownerKept && setOwner(out, old.st_uid, old.st_gid) == 0)
         ownerKept = groupKept = true;
     if (!groupKept && setOwner(out, uid_t(-1), old.st_gid) == 0)
         groupKept = true;
+    return {ownerKept, groupKept};
+}
+
+// The value of the attribute as get reads it (get(buffer, size), as fgetxattr): None where the
+// file has none or its file system keeps none, Unknown when it cannot be read.
+AccessList readAccessList(const std::function<ssize_t(void*, size_t)>& get)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            break;
+        QByteArray value(qsizetype(size), Qt::Uninitialized);
+        const ssize_t read = get(value.data(), size_t(value.size()));
+        if (read >= 0) {
+            value.truncate(qsizetype(read));
+            return {AccessList::Present, value};
+        }
+        if (errno != ERANGE)
+            break;   // else it grew meanwhile: asked again
+    }
+    if (errno == ENODATA || errno == EOPNOTSUPP)
+        return {AccessList::None, {}};
+    return {AccessList::Unknown, {}};
+}
+
+// One entry of a list as the system stores it: a header (its version), then entries of a tag,
+// a permission and an id, little-endian.
+struct ListEntry {
+    quint16 tag;
+    quint16 perm;
+    quint32 id;
+};
+constexpr qsizetype ListHeaderSize = sizeof(posix_acl_xattr_header);
+constexpr qsizetype ListEntrySize = sizeof(posix_acl_xattr_entry);
+
+// The entries of value; false for anything but a list of the version this code reads.
+bool listEntries(const QByteArray& value, std::vector<ListEntry>& entries)
+{
+    if (value.size() < ListHeaderSize || (value.size() - ListHeaderSize) % ListEntrySize != 0)
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(value.constData());
+    if (qFromLittleEndian<quint32>(bytes) != POSIX_ACL_XATTR_VERSION)
+        return false;
+    for (qsizetype at = ListHeaderSize; at < value.size(); at += ListEntrySize)
+        entries.push_back({qFromLittleEndian<quint16>(bytes + at), qFromLittleEndian<quint16>(bytes + at + 2),
+                           qFromLittleEndian<quint32>(bytes + at + 4)});
+    return true;
+}
+
+// The list value of a file whose group is not the one value was written for (the saving user's
+// own group took the old one's place), and the mode to go with it; an empty value where value
+// is no list this code reads.
+// Who may read the file by the old list, and by this one, entry by entry:
+// - the owner (the saving user, where the owner was refused) and the named users keep their
+//   own entries, which the system looks at first;
+// - members of the old group who are not named are now counted with everyone (or with the
+//   named groups they are in, which only ever had their own entries): everyone gets no more
+//   than the old group got (its entry, under the mask);
+// - members of the new group get the group entry, beside any named group they are in. Before,
+//   they were everyone, or had only their named groups' entries (a named group that matches
+//   shuts out what it does not give, also where everyone may), or were in the old group: the
+//   group entry gives no more than all of these, the old group's entry, everyone's and every
+//   named group's;
+// - the mask stays, so the named users and groups keep what they had: the mode's group bits,
+//   which are the mask, stay too.
+QByteArray listWithoutItsGroup(const QByteArray& value, mode_t& mode)
+{
+    std::vector<ListEntry> entries;
+    if (!listEntries(value, entries))
+        return {};
+    mode_t group = 0, mask = 07, others = 0, named = 07;
+    bool masked = false;
+    for (const ListEntry& entry : entries) {
+        switch (entry.tag) {
+        case ACL_GROUP_OBJ: group = entry.perm & 07; break;
+        case ACL_GROUP: named &= entry.perm; break;
+        case ACL_MASK: mask = entry.perm & 07; masked = true; break;
+        case ACL_OTHER: others = entry.perm & 07; break;
+        default: break;
+        }
+    }
+    const mode_t newGroup = group & others & named;
+    const mode_t newOthers = others & group & mask;
+    QByteArray changed = value;
+    auto* bytes = reinterpret_cast<uchar*>(changed.data());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        uchar* perm = bytes + ListHeaderSize + qsizetype(i) * ListEntrySize + 2;
+        if (entries[i].tag == ACL_GROUP_OBJ)
+            qToLittleEndian<quint16>(quint16(newGroup), perm);
+        else if (entries[i].tag == ACL_OTHER)
+            qToLittleEndian<quint16>(quint16(newOthers), perm);
+    }
+    mode = (mode & ~mode_t(S_ISGID | S_IRWXO)) | newOthers;
+    if (!masked)   // a list without a mask has the group entry as the mode's group bits
+        mode = (mode & ~mode_t(S_IRWXG)) | (newGroup << 3);
+    return changed;
+}
+
+// Gives out no list of its own where the file it replaces had none: one its folder's default
+// list gave it when it was made would let the users and groups named there read it. Answers
+// whether out holds no list now.
+bool dropAccessList(int out)
+{
+    if (::fgetxattr(out, AccessListAttribute, nullptr, 0) < 0)
+        return errno == ENODATA || errno == EOPNOTSUPP;
+    return removeAccessList(out) == 0 || errno == ENODATA;
+}
+
+} // namespace
+
+AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct stat& old)
+{
+    if (fd >= 0)
+        return readAccessList(
+            [&](void* buffer, size_t size) { return ::fgetxattr(fd, AccessListAttribute, buffer, size); });
+    // The file could not be opened for reading (its owner may read it, the saving user not): the
+    // list is read through a descriptor that opens nothing, by its /proc name, once that is seen
+    // to be the file looked at. Without /proc it is not known.
+    Fd entry(::openat(folder, name.constData(), O_PATH | O_CLOEXEC));
+    struct stat st;
+    if (!entry.valid() || ::fstat(entry.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino)
+        return {AccessList::Unknown, {}};
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
+    return readAccessList(
+        [&](void* buffer, size_t size) { return ::getxattr(self.constData(), AccessListAttribute, buffer, size); });
+}
+
+mode_t madeForSave(const struct stat& old, const AccessList& list)
+{
+    const mode_t owner = (old.st_mode & S_IRWXU) | S_IRUSR | S_IWUSR;
+    if (list.state != AccessList::None)
+        return owner;
+    return owner | (withoutItsGroup(old.st_mode & 0777) & 0077);
+}
+
+void keepForSave(int previous, int out, const struct stat& old, const AccessList& list)
+{
+    const OwnerKept kept = keepOwnerAndGroup(out, old);
+    keepCodes(previous, out);
     mode_t mode = old.st_mode & 07777;
-    if (!ownerKept)
+    if (!kept.owner)
         mode &= ~mode_t(S_ISUID);   // it would run as the saving user
-    return groupKept ? mode : withoutGroupGrant(mode);
+    bool listKept = false;
+    switch (list.state) {
+    case AccessList::None:
+        if (!kept.group)
+            mode = withoutItsGroup(mode);
+        listKept = dropAccessList(out);
+        break;
+    case AccessList::Present: {
+        const QByteArray value = kept.group ? list.value : listWithoutItsGroup(list.value, mode);
+        listKept = !value.isEmpty() && setAccessList(out, value) == 0;
+        break;
+    }
+    case AccessList::Unknown:
+        break;
+    }
+    setMode(out, listKept ? mode : ownerOnly(mode));
 }
 
 void setTestAttributesRefused(bool refused)
 {
     attributesRefused() = refused;
+}
+
+void setTestAccessListRefused(bool refused)
+{
+    accessListRefused() = refused;
 }
 
 void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made)

@@ -117,24 +117,27 @@ void write(const QString& path, const QByteArray& bytes)
     struct stat old;
     const bool replacing = ::fstatat(folder.get(), name.constData(), &old, 0) == 0 && S_ISREG(old.st_mode);
     Fd previous;
-    if (replacing)
+    AccessList list;
+    if (replacing) {
         previous.reset(::openat(folder.get(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        list = accessListOf(previous.get(), folder.get(), name, old);
+    }
 
-    // A new file replacing one is made no more open than the old one (and writeable by its
-    // owner, for its codes), and giving its group, the saving user's own, no more than everyone
-    // gets, until it has the old one's group and mode: a group or mode the system refuses never
-    // leaves the saved file readable by more users than before.
-    const mode_t made = replacing ? withoutGroupGrant(old.st_mode & 0777) | 0600 : 0666;
+    // A new file replacing one is made open to nobody more than the old one (and writeable by
+    // its owner, for its codes) until it has the old one's group, list and mode: a group, list
+    // or mode the system refuses never leaves the saved file readable by more users than before.
+    const mode_t made = replacing ? madeForSave(old, list) : 0666;
     const QByteArray temporary = temporaryName(name);
     Fd out(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, made));
     if (!out.valid())
         fail(QStringLiteral("Could not write in the folder of"), path, errno);
     try {
         writeAll(out.get(), bytes.constData(), size_t(bytes.size()), path);
-        // What the new file keeps of the old one: its owner and group, its codes, then its mode;
-        // a volume that keeps none of them, or refuses one, still gets the data, as a copy does.
+        // What the new file keeps of the old one: its owner and group, its codes, its access list,
+        // then its mode; a volume that keeps none of them, or refuses one, still gets the data, as
+        // a copy does.
         if (replacing)
-            keepCodesAndMode(previous.get(), out.get(), keepOwner(out.get(), old));
+            keepForSave(previous.get(), out.get(), old, list);
         if (::fdatasync(out.get()) != 0)
             fail(QStringLiteral("Could not write"), path, errno);
         if (::close(out.release()) != 0)

@@ -54,10 +54,13 @@ QByteArray read(const QString& path, qint64 limit = ReadLimit);
 QByteArray readStart(const QString& path, qint64 size);       // at most the first size bytes
 // Atomic (a new file renamed over the old one); mode and type/creator carried over where the
 // file system keeps them (the data is saved where it keeps none, as for a copy). The file keeps
-// its group, and its owner where the system lets the saving user keep it, before it takes its
-// mode; where the group is refused (the user is not a member of it), the file's group gets no
-// more than everyone gets: nobody reads the saved file who could not read the old one. A
-// symbolic link standing at path is replaced by the file, never written through.
+// its group, and its owner where the system lets the saving user keep it, then its access list
+// (none where it had none), before it takes its mode; where the group is refused (the user is
+// not a member of it), the file's new group and everyone get only what both the old group and
+// everyone had, and the list's named users and groups keep theirs; where the list cannot be set,
+// only the owner may read the file. Nobody reads the saved file, at any moment, who could not
+// read the old one. A symbolic link standing at path is replaced by the file, never written
+// through.
 void write(const QString& path, const QByteArray& bytes);
 void createEmptyFile(const QString& path);                    // fails when it exists (never empties a file)
 void createFolder(const QString& path);                       // fails when it exists as a file or cannot be made

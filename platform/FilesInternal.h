@@ -100,17 +100,36 @@ bool copyPipe(const At& to, const struct stat& st);
 // then mode: the codes first, since a mode without write permission forbids writing them. A
 // refusal of either is no failure: the data is what a copy or a save must keep.
 void keepCodesAndMode(int from, int out, mode_t mode);
-// A save's new file takes the owner and group of the file it replaces, where the system lets the
-// saving user keep them (a user may give a file a group of its own, never another owner; root
-// may give both). Gives the open file out the owner and group of old as far as it may, and
-// answers the mode out may then take: old's, less what the new owner or group would gain by it.
-// Where the group is refused, the file's group (the saving user's own) gets no more than everyone
-// gets (see withoutGroupGrant); where the owner is refused, no set-user-ID bit. A refusal is no
-// failure: the data is what a save must keep.
-mode_t keepOwner(int out, const struct stat& old);
-// mode with no permission for its group beyond what everyone has, and no set-group-ID bit: the
-// mode of a file whose group is not the one mode was meant for.
-mode_t withoutGroupGrant(mode_t mode);
+// What a save's new file keeps of the file it replaces (FileCopy.cpp). Nobody may read it, at
+// any moment, who could not read the old one.
+// The old file's access list (system.posix_acl_access, where the mode's group bits are the
+// list's mask), as the system stores it: None where the file has none or its file system keeps
+// none; Unknown where it cannot be read, so that the file may have one.
+struct AccessList {
+    enum State { None, Present, Unknown };
+    State state = None;
+    QByteArray value;
+};
+// The list of the file old (the file name in folder), read through fd, its open descriptor,
+// or -1 where it could not be opened for reading.
+AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct stat& old);
+// The mode to make the new file with: its owner's and open to nobody more than the old file
+// was, whatever group the system gives it at first (the saving user's own, or the folder's).
+// Where the old file has a list, or may have one, its owner's alone.
+mode_t madeForSave(const struct stat& old, const AccessList& list);
+// Gives the open file out what it keeps of old (open as previous, or -1), in this order:
+// - the owner and group, where the system lets the saving user keep them (a user may give a
+//   file a group of its own, never another owner; root may give both): before the list and
+//   the mode, which are meant for them. Where the owner is refused, no set-user-ID bit;
+// - the type/creator codes, before a list or mode without write permission forbids them;
+// - the access list (none where old had none), before the mode, whose group bits are its mask;
+// - the mode. Where the group is refused (the saving user is not a member of it), the file's
+//   group, the user's own, and everyone get only what both the old group and everyone had,
+//   and no set-group-ID bit; the list's named entries and mask stay.
+// Where the list cannot be set (or old's is Unknown), the mode is its owner's alone: named
+// users and groups lose their reading rather than the group or everyone gain one.
+// A refusal is no failure: the data is what a save must keep.
+void keepForSave(int previous, int out, const struct stat& old, const AccessList& list);
 // Gives the open folder fd the mode a copy keeps for it, once the folder is filled; a refusal
 // is no failure, as for a file's mode.
 void keepFolderMode(int fd, mode_t mode);
@@ -120,5 +139,8 @@ void setTestOneNameAtATime(bool oneName);
 // Tests: called between the making of a pipe and the setting of its mode and times, with the
 // folder and the name it was made under (an empty function for none).
 void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made);
+// Tests: every access list a save sets on its new file (or takes off it) is refused, as where
+// the file system has no room for it, while its mode is set.
+void setTestAccessListRefused(bool refused);
 
 } // namespace Files

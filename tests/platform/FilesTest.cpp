@@ -5,6 +5,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
+#include "platform/FilesInternal.h"
 #include "platform/TypeCreator.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -63,6 +65,120 @@ bool heldToPermissions(const QString& folder)
         ::close(fd);
     ::unlink(probe.constData());
     return fd < 0;
+}
+
+// Access lists in getfacl's short form, entries in the order the system keeps them
+// ("u::rw-,u:64106:r--,g::---,m::r--,o::---"), as the system stores them (little-endian: a
+// version, then a tag, permissions and id per entry), and back; "" for none.
+QByteArray listValue(const QString& text)
+{
+    QByteArray value;
+    const auto add = [&](quint32 number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.append(char(number >> (8 * i)));
+    };
+    add(2, 4);
+    for (const QString& entry : text.split(QLatin1Char(','))) {
+        const QStringList part = entry.split(QLatin1Char(':'));   // kind, id, permissions
+        const bool named = !part[1].isEmpty();
+        const QChar kind = part[0][0];
+        add(kind == 'u' ? (named ? ACL_USER : ACL_USER_OBJ)
+            : kind == 'g' ? (named ? ACL_GROUP : ACL_GROUP_OBJ)
+            : kind == 'm' ? ACL_MASK : ACL_OTHER, 2);
+        add((part[2][0] == 'r' ? 4 : 0) | (part[2][1] == 'w' ? 2 : 0) | (part[2][2] == 'x' ? 1 : 0), 2);
+        add(named ? part[1].toUInt() : quint32(-1), 4);
+    }
+    return value;
+}
+
+QString listText(const QByteArray& value)
+{
+    QStringList entries;
+    const auto number = [&](qsizetype at, int bytes) {
+        quint32 n = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            n = (n << 8) | uchar(value[at + i]);
+        return n;
+    };
+    for (qsizetype at = 4; at + 8 <= value.size(); at += 8) {
+        const quint32 tag = number(at, 2), perm = number(at + 2, 2);
+        const QString kind = tag & (ACL_USER_OBJ | ACL_USER) ? "u" : tag & (ACL_GROUP_OBJ | ACL_GROUP) ? "g"
+                           : tag == ACL_MASK                    ? "m"
+                                                                : "o";
+        const QString id = tag == ACL_USER || tag == ACL_GROUP ? QString::number(number(at + 4, 4)) : QString();
+        entries << kind + ':' + id + ':' + (perm & 4 ? 'r' : '-') + (perm & 2 ? 'w' : '-') + (perm & 1 ? 'x' : '-');
+    }
+    return entries.join(',');
+}
+
+constexpr char kAccessList[] = "system.posix_acl_access";
+constexpr char kDefaultList[] = "system.posix_acl_default";
+
+// Gives path the list (attribute kAccessList, or kDefaultList for a folder's); false where the
+// file system keeps no lists.
+bool setList(const QString& path, const char* attribute, const QString& text)
+{
+    const QByteArray value = listValue(text);
+    return ::setxattr(QFile::encodeName(path).constData(), attribute, value.constData(), size_t(value.size()), 0) == 0;
+}
+
+QString accessListOf(const QString& path)
+{
+    char buffer[1024];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kAccessList, buffer, sizeof buffer);
+    return size < 0 ? QString() : listText(QByteArray(buffer, qsizetype(size)));
+}
+
+// The users the save tests ask whether they may read a file (numbers no account of this system
+// has: the kernel needs no names). The saving user is 64101, whose own group is 64102; the
+// saved file's group is 64103.
+struct Reader {
+    const char* name;
+    TestFiles::User user;
+};
+const Reader kReaders[] = {
+    {"named", {64106, 64107, {}}},       // a user the lists name
+    {"groupMate", {64105, 64103, {}}},   // in the file's group
+    {"saverMate", {64108, 64102, {}}},   // in the saving user's own group
+    {"stranger", {64109, 64109, {}}},    // in none of them
+};
+
+// Which of kReaders may open path for reading, each asked as that user on a thread of its own.
+QStringList readers(const QString& path)
+{
+    QStringList may;
+    for (const Reader& reader : kReaders) {
+        bool opened = false;
+        const bool asked = TestFiles::asUser(reader.user, [&] {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            opened = fd >= 0;
+            if (opened)
+                ::close(fd);
+        });
+        if (!asked)
+            return {QStringLiteral("<cannot ask as another user>")};
+        if (opened)
+            may << QString::fromLatin1(reader.name);
+    }
+    return may;
+}
+
+// Saves "new" at path as user (by this process where byRoot); answers the failure's text, "" for none.
+QString saveAs(bool byRoot, const TestFiles::User& user, const QString& path)
+{
+    QString failure;
+    const auto save = [&] {
+        try {
+            Files::write(path, "new");
+        } catch (const PlatformFailure& f) {
+            failure = f.text();
+        }
+    };
+    if (byRoot)
+        save();
+    else if (!TestFiles::asUser(user, save))
+        return QStringLiteral("<cannot run as another user>");
+    return failure;
 }
 
 } // namespace
@@ -251,6 +367,175 @@ private slots:
         QCOMPARE(unsigned(st.st_uid), byRoot ? owner : user.uid);
         QCOMPARE(unsigned(st.st_gid), groupKept ? sharedGroup : user.gid);
         QCOMPARE(int(st.st_mode & 07777), savedMode);
+    }
+
+    // A save keeps who may read the file. Its access list goes with it (on a file with one, the
+    // mode's group bits are the list's mask); where the saving user cannot keep the group, the
+    // list's named users and groups keep theirs, and the new group and everyone get only what
+    // both the old group and everyone had; a list the file did not have (one its folder's
+    // default list would give a new file) is not added. Nobody reads the saved file who could
+    // not read the old one.
+    void writeKeepsWhoMayRead_data()
+    {
+        QTest::addColumn<QString>("list");            // the old file's; "" for none
+        QTest::addColumn<int>("mode");                // where it has none
+        QTest::addColumn<bool>("member");             // the saving user is in the file's group
+        QTest::addColumn<bool>("byRoot");             // else by the user, who owns the file
+        QTest::addColumn<QString>("folderDefault");   // the folder's default list; "" for none
+        QTest::addColumn<QStringList>("mayRead");
+        QTest::addColumn<QString>("savedList");
+        QTest::addColumn<int>("savedMode");
+        const QString named = "u::rw-,u:64106:r--,g::---,m::r--,o::---";
+        QTest::newRow("a list: a named user may read, the group may not")
+            << named << 0 << true << false << "" << QStringList{"named"} << named << 0640;
+        QTest::newRow("a list, saved by a user not in the group the list lets read")
+            << "u::rw-,u:64106:r--,g::r--,m::r--,o::---" << 0 << false << false << ""
+            << QStringList{"named"} << named << 0640;
+        QTest::newRow("a list shutting its group out while everyone may read, saved by a user outside the group")
+            << "u::rw-,u:64106:r--,g::---,m::r--,o::r--" << 0 << false << false << "" << QStringList{"named"}
+            << named << 0640;
+        QTest::newRow("a list shutting out the user's own group, saved by the user outside the file's group")
+            << "u::rw-,g::r--,g:64102:---,m::r--,o::r--" << 0 << false << false << ""
+            << QStringList{"named", "groupMate", "stranger"} << "u::rw-,g::---,g:64102:---,m::r--,o::r--" << 0644;
+        QTest::newRow("a list, saved by root for its owner")
+            << named << 0 << false << true << "" << QStringList{"named"} << named << 0640;
+        QTest::newRow("a list that lets its owner write, not read")
+            << "u::-w-,u:64106:r--,g::---,m::r--,o::---" << 0 << true << false << "" << QStringList{"named"}
+            << "u::-w-,u:64106:r--,g::---,m::r--,o::---" << 0240;
+        QTest::newRow("no list, its group shut out, saved by a user outside it")
+            << "" << 0604 << false << false << "" << QStringList{} << "" << 0600;
+        QTest::newRow("no list, in a folder whose default list names a user")
+            << "" << 0640 << true << false << "u::rwx,u:64106:r--,g::r-x,m::r-x,o::r-x" << QStringList{"groupMate"}
+            << "" << 0640;
+    }
+    void writeKeepsWhoMayRead()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, mode);
+        QFETCH(bool, member);
+        QFETCH(bool, byRoot);
+        QFETCH(QString, folderDefault);
+        QFETCH(QStringList, mayRead);
+        QFETCH(QString, savedList);
+        QFETCH(int, savedMode);
+        if (::geteuid() != 0)
+            QSKIP("needs root: the file is given to other users and groups, and read as them");
+        const TestFiles::User user{64101, 64102, member ? std::vector<unsigned>{64103} : std::vector<unsigned>{}};
+        const unsigned owner = byRoot ? 64104 : user.uid;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        QCOMPARE(::chown(native.constData(), owner, 64103), 0);
+        if (list.isEmpty())
+            QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        else if (!setList(path, kAccessList, list))
+            QSKIP("this file system keeps no access lists");
+        if (!folderDefault.isEmpty() && !setList(dir.path(), kDefaultList, folderDefault))
+            QSKIP("this file system keeps no access lists");
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);   // the readers may pass
+        QCOMPARE(accessListOf(path), list);
+        const QStringList before = readers(path);
+
+        QCOMPARE(saveAs(byRoot, user, path), QString());
+        QCOMPARE(contents(path), QByteArray("new"));
+        QCOMPARE(entryCount(dir.path()), 1);
+        const QStringList after = readers(path);
+        for (const QString& reader : after)
+            QVERIFY2(before.contains(reader), qPrintable(reader + " may read the saved file, not the old one"));
+        QCOMPARE(after, mayRead);
+        QCOMPARE(accessListOf(path), savedList);
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(unsigned(st.st_uid), owner);
+        QCOMPARE(unsigned(st.st_gid), member || byRoot ? 64103u : user.gid);
+        QCOMPARE(int(st.st_mode & 07777), savedMode);
+    }
+
+    // Where the saved file cannot take the old one's access list (the list alone is refused, or
+    // the kernel refuses every attribute, as a volume that keeps none), the data is still saved,
+    // and only its owner may read it: its named users lose their reading rather than the group
+    // the list shut out, or everyone, gain one.
+    void writeWhereTheAccessListCannotBeKept_data()
+    {
+        QTest::addColumn<bool>("byTheKernel");   // else only the list is refused, by the hook
+        QTest::newRow("the list refused") << false;
+        QTest::newRow("every attribute refused by the kernel") << true;
+    }
+    void writeWhereTheAccessListCannotBeKept()
+    {
+        QFETCH(bool, byTheKernel);
+        if (::geteuid() != 0)
+            QSKIP("needs root: the file is given to another group, and read as other users");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        QCOMPARE(::chown(native.constData(), 0, 64103), 0);
+        if (!setList(path, kAccessList, "u::rw-,u:64106:r--,g::---,m::r--,o::r--"))
+            QSKIP("this file system keeps no access lists");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+        QCOMPARE(readers(path), (QStringList{"named", "saverMate", "stranger"}));
+
+        QString failure;
+        const auto save = [&] {
+            try {
+                Files::write(path, "new");
+            } catch (const PlatformFailure& f) {
+                failure = f.text();
+            }
+        };
+        if (byTheKernel) {
+            if (!TestFiles::whileAttributesRefused(save))
+                QSKIP("this system cannot refuse attribute calls to one thread (no seccomp)");
+        } else {
+            Files::setTestAccessListRefused(true);
+            const auto restore = qScopeGuard([] { Files::setTestAccessListRefused(false); });
+            save();
+        }
+        QCOMPARE(failure, QString());
+        QCOMPARE(contents(path), QByteArray("new"));
+        QCOMPARE(entryCount(dir.path()), 1);
+        QCOMPARE(readers(path), QStringList());
+        QCOMPARE(accessListOf(path), QString());
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
+
+    // A save gives the file its group before its mode: changing a file's group takes its
+    // set-user-ID and set-group-ID bits away (from a program), so a mode set first is lost.
+    void writeSetsTheGroupBeforeTheMode_data()
+    {
+        QTest::addColumn<bool>("byRoot");   // else by a member of the file's group, who owns it
+        QTest::addColumn<int>("mode");
+        QTest::newRow("set-group-ID program saved by a member of its group") << false << 02750;
+        QTest::newRow("set-user-ID program saved by root for its owner") << true << 04755;
+    }
+    void writeSetsTheGroupBeforeTheMode()
+    {
+        QFETCH(bool, byRoot);
+        QFETCH(int, mode);
+        if (::geteuid() != 0)
+            QSKIP("needs root: the file is given to another owner and group");
+        const TestFiles::User user{64101, 64102, {64103}};
+        const unsigned owner = byRoot ? 64104 : user.uid;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.sh");
+        const QByteArray native = QFile::encodeName(path);
+        make(path, "old");
+        QCOMPARE(::chown(native.constData(), owner, 64103), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid), 0);
+
+        QCOMPARE(saveAs(byRoot, user, path), QString());
+        QCOMPARE(contents(path), QByteArray("new"));
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(unsigned(st.st_uid), owner);
+        QCOMPARE(unsigned(st.st_gid), 64103u);
+        QCOMPARE(int(st.st_mode & 07777), mode);
     }
 
     void failedWriteLeavesOldFile()
