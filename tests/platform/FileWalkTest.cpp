@@ -201,8 +201,7 @@ QString withoutProc(const std::function<void()>& work)
                 const PermissionsHeld held;
                 work();
             } catch (const PlatformFailure& failure) {
-                said = failure.text().toUtf8();
-                said += " ";
+                said = "thrown: " + failure.text().toUtf8();
             } catch (...) {
                 said = "an unknown failure";
             }
@@ -224,7 +223,7 @@ QString withoutProc(const std::function<void()>& work)
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("the child process did not end well: ") + QString::fromUtf8(said);
-    return QString::fromUtf8(said).trimmed();
+    return QString::fromUtf8(said);
 }
 
 } // namespace
