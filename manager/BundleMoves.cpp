@@ -30,6 +30,34 @@ QString bundleAbove(QString folder)
     return {};
 }
 
+// Removes what a failed copy made under its hidden name.
+void removeUnfinished(const QString& temporary)
+{
+    try {
+        Files::removeCopy(temporary);   // whatever modes the copy took
+    } catch (const PlatformFailure&) {
+        // The copy's own failure is the one to report.
+    }
+}
+
+// A failure of the copy made under its hidden name, told as the copy the user chose: every path
+// below the hidden name is named below target instead. placing: the failure of putting the whole
+// copy in place, which is target's own.
+PlatformFailure asTheUsersCopy(const PlatformFailure& failure, bool placing, const QString& source,
+                               const QString& target, const QString& temporary)
+{
+    QString text = failure.text();
+    if (placing)
+        text = failure.code() == EEXIST ? QStringLiteral("\"%1\" already exists").arg(target)
+                                        : QStringLiteral("\"%1\": %2").arg(target, Files::errorText(failure.code()));
+    else
+        text.replace(temporary, target);
+    PlatformFailure told(QStringLiteral("Could not copy \"%1\" to \"%2\": %3").arg(source, target, text), failure.code());
+    QString detail = failure.detail();
+    told.setDetail(detail.replace(temporary, target));
+    return told;
+}
+
 } // namespace
 
 namespace BundleMoves {
@@ -60,17 +88,18 @@ void copy(const QString& source, const QString& target)
 {
     checkTarget(source, target);
     const QString temporary = freeNameBeside(target);
+    bool placing = false;
     try {
         // Whole or failed: the copy throws when it could not copy every entry (naming the
         // devices and sockets it left out), at any depth.
         Files::copyItem(source, temporary);
+        placing = true;
         Files::rename(temporary, target);
+    } catch (const PlatformFailure& failure) {
+        removeUnfinished(temporary);
+        throw asTheUsersCopy(failure, placing, source, target, temporary);
     } catch (...) {
-        try {
-            Files::removeCopy(temporary);   // whatever modes the copy took
-        } catch (const PlatformFailure&) {
-            // The first failure is the one to report.
-        }
+        removeUnfinished(temporary);
         throw;
     }
 }

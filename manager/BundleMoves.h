@@ -10,7 +10,8 @@ namespace BundleMoves {
 // Throws when target may not receive source (see above) or its folder is missing.
 void checkTarget(const QString& source, const QString& target);
 // The copy is made under a hidden name beside target and renamed into place once it is whole;
-// a failed copy leaves nothing behind, whatever modes it copied.
+// a failed copy leaves nothing behind, whatever modes it copied, and its failure names target
+// (and the entry that failed below it), never the hidden name.
 void copy(const QString& source, const QString& target);
 // A rename that never replaces; within one volume.
 void move(const QString& source, const QString& target);

@@ -33,11 +33,11 @@ int openFolderAt(int parent, const QByteArray& name)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Makes the folder name in parent (or takes the real folder already there) and opens it,
-// never through a link.
-int makeFolderAt(int parent, const QByteArray& name, const QString& path)
+// Makes the folder name in parent with mode (cut by the umask), or takes the real folder already
+// there, and opens it, never through a link.
+int makeFolderAt(int parent, const QByteArray& name, const QString& path, mode_t mode = 0777)
 {
-    if (::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST)
+    if (::mkdirat(parent, name.constData(), mode) != 0 && errno != EEXIST)
         fail(QStringLiteral("Could not create the folder"), path, errno);
     const int fd = openFolderAt(parent, name);
     if (fd < 0) {
@@ -216,9 +216,12 @@ private:
     }
 
     // Opens the side's folder of level from the held level above, checked to be the same folder.
-    // Where it is not, the levels between are opened a name at a time, each checked, to find the
-    // first that is lost; the walk leaves it and what lies below it, and the failure names it.
-    // The path texts are made only for a failure: a deep walk opens many levels again.
+    // Where it is not, the way to it is opened again a name at a time from the walk's top folder,
+    // each folder checked, to find the first that is lost: the held level above may itself be
+    // gone with what lay below it (removed, as a move to another volume does, and made again, or
+    // moved away), and then the folder that went lies above it. The walk leaves that folder and
+    // what lies below it, and the failure names it. The path texts are made only for a failure:
+    // a deep walk opens many levels again.
     void reopen(std::size_t above, std::size_t level, Place Level::*side, const QString& path,
                 qsizetype Level::*length)
     {
@@ -227,8 +230,8 @@ private:
         if (isKnown(place.fd, place))
             return;
         Fd folder;
-        for (std::size_t next = above + 1; next <= level; ++next) {
-            const int from = next == above + 1 ? (levels_[above].*side).fd.get() : folder.get();
+        for (std::size_t next = 1; next <= level; ++next) {
+            const int from = next == 1 ? (levels_[0].*side).fd.get() : folder.get();
             const Place& known = levels_[next].*side;
             folder.reset(openFolderAt(from, known.name));
             if (!isKnown(folder, known)) {
@@ -316,9 +319,28 @@ using LevelFailed = std::function<void(const PlatformFailure&)>;
 
 struct Walk {
     const LevelFailed& levelFailed;
+    bool keepModes;         // every folder of the copy takes its source's mode once it is filled
     qsizetype rootLength;   // of the source's path: the report names entries below it
     QStringList leftOut;    // devices and sockets, as the report names them
 };
+
+// The mode a folder of a copy is made with where it is to take its source's: the source's, open
+// to its owner until the folder is filled (the umask cuts it, as it cuts any new folder).
+mode_t modeToMake(const Place& from)
+{
+    return (from.mode | S_IRWXU) & 07777;
+}
+
+// Gives the copy's folder of level its source's mode, once it is filled: the mode it was made
+// with (modeToMake, cut by the umask), less what the source's lacks; the set-group-ID bit the
+// system gave it stays. A folder that keeps what it was made with takes no call.
+void giveFolderItsMode(const Level& level)
+{
+    const mode_t made = level.to.mode & 07777;
+    const mode_t mode = (made & 07000) | (made & level.from.mode & 0777);
+    if (mode != made)
+        keepFolderMode(level.to.fd.get(), mode);
+}
 
 void report(Walk& walk, const PlatformFailure& failure)
 {
@@ -352,7 +374,7 @@ void enterFolder(Trail& trail, Walk& walk, const QString& entry)
             }
             fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
         }
-        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath()));
+        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath(), walk.keepModes ? modeToMake(below.from) : 0777));
         if (!below.to.know())
             fail(QStringLiteral("Could not open the folder"), trail.toPath(), errno);
         below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
@@ -407,11 +429,13 @@ void levelEnds(Trail& trail, Walk& walk, const PlatformFailure& failure)
 // Copies the entries of every level in the one entry order, each sub-folder complete before the
 // next entry of its level. A folder is listed once, so what the copy adds never comes back into
 // the walk. Throws, once every entry it could copy is copied, a failure that names what it left
-// out. The walk's top level stays on the trail once it is done.
-void copyTree(Trail& trail, const LevelFailed& levelFailed)
+// out. The walk's top level stays on the trail once it is done. keepModes: each folder below the
+// top takes its source's mode once it is filled (giveFolderItsMode); the caller gives the top its
+// own once the whole copy is done.
+void copyTree(Trail& trail, const LevelFailed& levelFailed, bool keepModes)
 {
     const QString& root = trail.fromPath();
-    Walk walk{levelFailed, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
+    Walk walk{levelFailed, keepModes, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
     const QString rootPath = root;
     const auto leftOut = [&walk] {
         return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
@@ -428,6 +452,8 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed)
             if (level.next == level.entries.size()) {
                 if (trail.depth() == 0)
                     break;
+                if (keepModes)
+                    giveFolderItsMode(level);
                 trail.pop();
                 continue;
             }
@@ -455,22 +481,68 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed)
     }
 }
 
+bool& modeByNameOnly()
+{
+    static bool byName = false;
+    return byName;
+}
+
+bool isFolderKnown(const struct stat& st, const struct stat& known)
+{
+    return S_ISDIR(st.st_mode) && st.st_dev == known.st_dev && st.st_ino == known.st_ino;
+}
+
+// Gives the folder name in parent (which st describes) mode when the folder cannot be opened to
+// give it through a descriptor: the user may not read it. By its name, never following a link
+// (fchmodat2, Linux 6.6); where the system has no such call, by its name checked just before to
+// be that very folder. A link put in its place in between would be followed, but the copy's
+// folders are the user's own: only the user's own programs can put one there. A refusal shows
+// when the folder is opened after.
+void giveModeByName(int parent, const QByteArray& name, const struct stat& st, mode_t mode)
+{
+#ifdef SYS_fchmodat2
+    constexpr long kFchmodat2 = SYS_fchmodat2;
+#else
+    constexpr long kFchmodat2 = 452;   // the same number on every architecture
+#endif
+    if (!modeByNameOnly()) {
+        if (::syscall(kFchmodat2, parent, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+            return;
+        if (errno != ENOSYS && errno != EPERM && errno != EINVAL)
+            return;
+    }
+    struct stat now;
+    if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isFolderKnown(now, st))
+        ::fchmodat(parent, name.constData(), mode, 0);
+}
+
 // Opens the folder name in parent (never through a link) for the removal of a copy: a folder the
 // user owns that does not let its owner list, enter and change it (the copy of a read-only
-// folder) is first given that back, through the folder itself. -1 with errno set when it cannot
-// be opened.
+// folder) is first given that back, through the folder itself where the user may read it, else
+// by its name; neither needs /proc. -1 with errno set when it cannot be opened.
 int openReclaimed(int parent, const QByteArray& name)
 {
-    Fd entry(::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (!entry.valid() || ::fstat(entry.get(), &st) != 0)
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
-    if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
-        // A descriptor opened for no access takes no mode; its /proc name leads to that very folder.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
-        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
+    if ((st.st_mode & S_IRWXU) == S_IRWXU || st.st_uid != ::geteuid() || !S_ISDIR(st.st_mode))
+        return openFolderAt(parent, name);
+    const mode_t mode = (st.st_mode & 07777) | S_IRWXU;
+    Fd folder(openFolderAt(parent, name));
+    if (!folder.valid()) {
+        giveModeByName(parent, name, st, mode);
+        folder.reset(openFolderAt(parent, name));
     }
-    return ::openat(entry.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat opened;
+    if (!folder.valid() || ::fstat(folder.get(), &opened) != 0)
+        return -1;
+    if (!isFolderKnown(opened, st)) {
+        errno = ESTALE;   // not the folder the removal looked at: left as it is
+        return -1;
+    }
+    if ((opened.st_mode & S_IRWXU) != S_IRWXU)
+        ::fchmod(folder.get(), mode);
+    return folder.release();
 }
 
 // Empties the walk's top folder, each sub-folder emptied and removed before the next entry, by
@@ -547,6 +619,11 @@ void setTestOneNameAtATime(bool oneName)
     Trail::manyNamesAtOnce() = !oneName;
 }
 
+void setTestModeByNameOnly(bool byName)
+{
+    modeByNameOnly() = byName;
+}
+
 void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)
 {
     // The roots are resolved once (a bundle that is a link to a folder is copied as the folder it
@@ -568,7 +645,7 @@ void copyFolder(const QString& source, const QString& destination, const std::fu
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), from);
     Trail trail(true);
     trail.start(std::move(top), from, to);
-    copyTree(trail, levelFailed);
+    copyTree(trail, levelFailed, false);
 }
 
 void copyItem(const QString& source, const QString& target)
@@ -588,24 +665,20 @@ void copyItem(const QString& source, const QString& target)
     top.from.fd.reset(::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!top.from.know())
         fail(QStringLiteral("Could not open the folder"), source, errno);
-    // The copy's folder takes the source's mode as the system makes a folder of that mode (cut
-    // by the umask), but only once the copy is whole: made open to its owner, it takes what a
-    // read-only bundle holds.
-    if (::mkdir(native(target).constData(), (sourceStat.st_mode | S_IRWXU) & 07777) != 0)
+    // Each folder of the copy is made open to its owner and takes its source's mode (as cut by
+    // the umask) once it is filled, the top one once the copy is whole: a read-only bundle is
+    // copied whole, and a failed copy's top folder stays open to its owner.
+    if (::mkdir(native(target).constData(), modeToMake(top.from)) != 0)
         fail(QStringLiteral("Could not create the folder"), target, errno);
     top.to.fd.reset(::open(native(target).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!top.to.know())
         fail(QStringLiteral("Could not open the folder"), target, errno);
-    const mode_t made = top.to.mode;
-    const mode_t mode = (made & 07000) | (made & sourceStat.st_mode & 0777);
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), source);
     Trail trail(true);
     trail.start(std::move(top), source, target);
-    // Whole or failed: a failure anywhere below ends the copy, and leaves the copy's folder open
-    // to its owner.
-    copyTree(trail, [](const PlatformFailure& failure) { throw failure; });
-    if (mode != (made & 07777))
-        keepFolderMode(trail.top().to.fd.get(), mode);
+    // Whole or failed: a failure anywhere below ends the copy.
+    copyTree(trail, [](const PlatformFailure& failure) { throw failure; }, true);
+    giveFolderItsMode(trail.top());
 }
 
 void removeTree(const QString& path)

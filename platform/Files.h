@@ -90,8 +90,9 @@ void copyFolder(const QString& source, const QString& destination,
                 const std::function<void(const PlatformFailure&)>& levelFailed);
 // A file, link or whole folder copied to target, which must not exist; never into itself. Any
 // failure throws (what was copied stays), a folder it cannot enter too. The walk is copyFolder's.
-// A folder copied takes its source's mode (cut by the umask, as a new folder is) once the copy
-// is whole, so a read-only bundle is copied whole, and a failed copy stays open to its owner.
+// Every folder copied takes its source's mode (cut by the umask, as a new folder is) once it is
+// filled, the top one once the copy is whole: a read-only bundle is copied whole, and a failed
+// copy's top folder stays open to its owner (removeCopy removes what it made).
 void copyItem(const QString& source, const QString& target);
 void rename(const QString& path, const QString& newPath);     // also a move within one volume; fails when newPath exists
 // Deletes a file, a link (never what it points to) or a folder with everything in it, at any
@@ -100,7 +101,8 @@ void rename(const QString& path, const QString& newPath);     // also a move wit
 void removeTree(const QString& path);
 // Removes what a failed copy made at path, as removeTree does, whatever modes the copy took: a
 // folder there that the user owns but may not list, enter or change (the whole copy of a
-// read-only folder that could not be put in place) is first given that back.
+// read-only folder that could not be put in place) is first given that back, never through a
+// link and without /proc (which a container or a chroot may not have).
 void removeCopy(const QString& path);
 
 // Tests: every mode, time and type/creator code that a copy or a save sets on its new file

@@ -136,6 +136,9 @@ void keepFolderMode(int fd, mode_t mode);
 
 // Tests: a walk opens a folder again a name at a time, as where the system has no openat2.
 void setTestOneNameAtATime(bool oneName);
+// Tests: the removal of a copy gives a folder the user may not read its mode back by its name
+// checked just before, as where the system has no fchmodat2.
+void setTestModeByNameOnly(bool byName);
 // Tests: called between the making of a pipe and the setting of its mode and times, with the
 // folder and the name it was made under (an empty function for none).
 void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made);

@@ -15,10 +15,44 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include <optional>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace {
 const auto snapshot = &ManagerWorld::snapshot;
+
+// What the program logs while it lives (a handler's catch-all logs the failure beside its fixed
+// message), kept in lines.
+class LogKept {
+public:
+    explicit LogKept(QStringList& lines)
+    {
+        kept() = &lines;
+        previous_ = qInstallMessageHandler(&LogKept::keep);
+    }
+    ~LogKept()
+    {
+        qInstallMessageHandler(previous_);
+        kept() = nullptr;
+    }
+    LogKept(const LogKept&) = delete;
+    LogKept& operator=(const LogKept&) = delete;
+
+private:
+    static QStringList*& kept()
+    {
+        static QStringList* lines = nullptr;
+        return lines;
+    }
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (kept())
+            kept()->append(text);
+    }
+    QtMessageHandler previous_ = nullptr;
+};
 
 // The scripted dialogs, but with the desktop's own save dialog.
 class DesktopSaveDialog : public ScriptedDialogs {
@@ -256,32 +290,40 @@ private slots:
         QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt", "Off.wdgt1"}));
     }
 
-    // A copy that is not whole (an entry it cannot make: a socket in a sub-folder), or whole but
-    // not put in place (its name taken meanwhile): no half-copied bundle is left, under either
-    // name, whatever modes the copy took; also from a read-only bundle (folders 0555, files 0444)
-    // saved by a user held to permissions.
+    // A copy that is not whole (an entry it cannot make: a socket in a sub-folder, or a file the
+    // disk has no room for), or whole but not put in place (its name taken meanwhile): no
+    // half-copied bundle is left, under either name, whatever modes the copy took; also from a
+    // read-only bundle (folders 0555, files 0444) saved by a user held to permissions. What the
+    // failure says names the target the user chose and the entry that failed, never the hidden
+    // name the copy was made under.
     void failedCopyLeavesNothing_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("nameTaken");
-        QTest::newRow("a socket inside") << false << false;
-        QTest::newRow("a socket inside a read-only bundle") << true << false;
-        QTest::newRow("the name taken before the whole copy is put in place") << false << true;
-        QTest::newRow("the name taken before the whole copy of a read-only bundle is put in place") << true << true;
+        QTest::addColumn<QString>("cause");    // "socket", "name taken" or "disk full"
+        QTest::addColumn<QString>("failed");   // named in the failure, below the target ("" the target)
+        for (const bool readOnly : {false, true}) {
+            const char* bundle = readOnly ? ", read-only bundle" : "";
+            QTest::addRow("a socket inside%s", bundle) << readOnly << "socket" << "en.lproj/socket";
+            QTest::addRow("the name taken before the whole copy is put in place%s", bundle)
+                << readOnly << "name taken" << "";
+            QTest::addRow("a file too large for the disk%s", bundle) << readOnly << "disk full" << "Default.png";
+        }
     }
 
     void failedCopyLeavesNothing()
     {
         QFETCH(bool, readOnly);
-        QFETCH(bool, nameTaken);
+        QFETCH(QString, cause);
+        QFETCH(QString, failed);
         ManagerWorld w;
         const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
         const QString target = w.personal + "/Copy.wdgt";
+        const bool nameTaken = cause == QLatin1String("name taken");
         if (nameTaken) {
             // Another program takes the name while the copy works (as the copy makes its pipe).
             QVERIFY(::mkfifo(QFile::encodeName(source + "/en.lproj/pipe").constData(), 0644) == 0);
             Files::setTestPipeMade([&](int, const QByteArray&) { ManagerWorld::write(target, "theirs"); });
-        } else {
+        } else if (cause == QLatin1String("socket")) {
             QVERIFY(TestFiles::socketAt(Files::toBytes(source + "/en.lproj/socket")));
         }
         const auto noHook = qScopeGuard([] { Files::setTestPipeMade({}); });
@@ -296,8 +338,13 @@ private slots:
         w.choose(ManagerWin::PersonalSandbox);
         QVERIFY(w.clickRow("Clock.wdgt"));
         w.dialogs.answers.push_back(target);
+        QStringList logged;
         {
+            const LogKept log(logged);
             const TestFiles::PermissionsHeld held;
+            std::optional<TestFiles::FileSizeLimit> disk;
+            if (cause == QLatin1String("disk full"))
+                disk.emplace(32);   // less than the bundle's picture
             w.press("SaveButton");
         }
         QCOMPARE(w.dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
@@ -305,6 +352,62 @@ private slots:
         if (nameTaken)
             QCOMPARE(ManagerWorld::read(target), QByteArray("theirs"));
         QCOMPARE(snapshot(w.sandbox), before);
+        const QStringList failures = logged.filter(QStringLiteral("Error in managerwin.ChangeButton"));
+        QCOMPARE(failures.size(), 1);
+        const QString& failure = failures.first();
+        QVERIFY2(failure.contains(u'"' + target + u'"'), qPrintable(failure));
+        QVERIFY2(failure.contains(failed.isEmpty() ? u'"' + target + u'"' : failed), qPrintable(failure));
+        QVERIFY2(!failure.contains(QStringLiteral(".qbcopy")), qPrintable(failure));
+        for (const QString& detail : w.dialogs.details)
+            QVERIFY2(!detail.contains(QStringLiteral(".qbcopy")), qPrintable(detail));
+    }
+
+    // A read-only bundle whose folders have several modes, copied by Save As: every folder of the
+    // copy has its source's mode (cut by the umask, as a new folder is), every file its own.
+    void saveAsKeepsEveryFolderMode()
+    {
+        ManagerWorld w;
+        const QString source = ManagerWorld::makeBundle(w.sandbox, "Clock.wdgt");
+        QVERIFY(QDir().mkpath(source + "/Images/Small/Empty"));
+        ManagerWorld::write(source + "/Images/Small/Icon.png", TestFiles::png(Qt::blue));
+        const QList<std::pair<QString, int>> modes{
+            {"/Images/Small/Icon.png", 0640}, {"/Images/Small/Empty", 0570}, {"/Images/Small", 0500},
+            {"/Images", 0750},                {"/en.lproj", 0700},          {"/Info.plist", 0444},
+            {"", 0555}};
+        for (const auto& [entry, mode] : modes)
+            QVERIFY(::chmod(QFile::encodeName(source + entry).constData(), mode_t(mode)) == 0);
+        const QString target = w.personal + "/Copy.wdgt";
+        w.open();
+        w.choose(ManagerWin::PersonalSandbox);
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        w.dialogs.answers.push_back(target);
+        {
+            const TestFiles::PermissionsHeld held;
+            w.press("SaveButton");
+        }
+        QCOMPARE(w.dialogs.messages, QStringList());
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        const auto modesOf = [umask](const QString& bundle) {
+            QStringList found;
+            QStringList paths = TestFiles::tree(bundle);
+            paths << bundle;
+            for (const QString& path : paths) {
+                struct stat st;
+                if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                    found << path.mid(bundle.size()) + QStringLiteral(" missing");
+                else
+                    found << path.mid(bundle.size()) + u' '
+                                 + QString::number(S_ISDIR(st.st_mode) ? st.st_mode & 07777 & ~umask : st.st_mode & 07777, 8);
+            }
+            return found;
+        };
+        QCOMPARE(modesOf(target), modesOf(source));
+        {
+            const TestFiles::PermissionsHeld held;
+            Files::removeCopy(target);
+            Files::removeCopy(source);
+        }
     }
 
     void show_data()

@@ -1,7 +1,8 @@
 // The walks over a whole tree (the merge copy, the copy of an item, the removal): a folder that
 // can be listed but not entered ends only its own part of the walk, no depth crashes a walk, a
-// read-only bundle copies whole with its codes, and what a copy sets on a new pipe never lands on
-// whatever took the pipe's name.
+// folder that goes during a walk ends only its own part, a read-only bundle copies whole with its
+// codes and every folder's mode, a failed copy is removed whatever its modes (also without /proc),
+// and what a copy sets on a new pipe never lands on whatever took the pipe's name.
 #include "support/TestRegistry.h"
 #include "support/TestFiles.h"
 
@@ -19,10 +20,16 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 using TestFiles::PermissionsHeld;
 
@@ -170,6 +177,54 @@ struct RemovedByWalk {
         }
     }
 };
+
+// Runs work in a child process that has a mount namespace of its own without /proc, as in a
+// container or a chroot that has none, held to permissions as a user is; answers "" when work
+// ran to its end, else what it threw. Needs root (to unmount /proc in the new namespace).
+QString withoutProc(const std::function<void()>& work)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray said;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            said = QByteArray("no mount namespace of its own: ") + std::strerror(errno);
+        else if (::umount2("/proc", MNT_DETACH) != 0 && ::access("/proc/self/fd", F_OK) == 0)
+            said = QByteArray("/proc could not be unmounted: ") + std::strerror(errno);
+        else if (::access("/proc/self/fd", F_OK) == 0)
+            said = "/proc is still there";
+        else {
+            try {
+                const PermissionsHeld held;
+                work();
+            } catch (const PlatformFailure& failure) {
+                said = "thrown: " + failure.text().toUtf8();
+            } catch (...) {
+                said = "an unknown failure";
+            }
+        }
+        const ssize_t written = ::write(out[1], said.constData(), size_t(said.size()));
+        ::_exit(written == said.size() ? 0 : 1);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        said.append(buffer, n);
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child process did not end well: ") + QString::fromUtf8(said);
+    return QString::fromUtf8(said);
+}
 
 } // namespace
 
@@ -324,23 +379,31 @@ private slots:
         }
     }
 
-    // A folder renamed away while a merge copy works far below it, past the levels the walk holds
-    // open (the copy's making of a pipe at depth 50 of 60 moves the folder at depth 5), with
-    // nothing, an empty folder or a folder holding what lay below it put in its place: the walk
-    // cannot take that folder up again, and ends its copy (and what lies below it) only. Every
-    // level above it goes on with its remaining entries, and the one message names that folder.
+    // A folder that goes while a merge copy works far below it, past the levels the walk holds
+    // open (the copy's making of a pipe at depth 50 of 60 moves the folder at depth 5): renamed
+    // away, with nothing, an empty folder or a folder holding a copy of what lay below it put in
+    // its place, or removed with everything in it and made again, as a move to another volume and
+    // back does (the folders the walk holds below it are gone then). The walk cannot take that
+    // folder up again, and ends its copy (and what lies below it) only. Every level above it goes
+    // on with its remaining entries, and the one message names that folder.
     void aFolderMovedDuringTheWalkEndsOnlyItsOwnCopy_data()
     {
-        QTest::addColumn<QString>("replacement");   // "", "empty" or "holding the rest"
+        QTest::addColumn<bool>("removedAll");       // else renamed away
+        QTest::addColumn<QString>("replacement");   // "", "empty" or "holding a copy"
         QTest::addColumn<bool>("oneNameAtATime");
-        QTest::newRow("renamed away") << "" << false;
-        QTest::newRow("an empty folder put in its place") << "empty" << false;
-        QTest::newRow("an empty folder put in its place, a name at a time") << "empty" << true;
-        QTest::newRow("a folder holding what lay below it put in its place") << "holding the rest" << false;
+        QTest::newRow("renamed away") << false << "" << false;
+        QTest::newRow("an empty folder put in its place") << false << "empty" << false;
+        QTest::newRow("an empty folder put in its place, a name at a time") << false << "empty" << true;
+        // What the walk opens again across the new folder is there, but is not the folder it was.
+        QTest::newRow("a folder holding what lay below it put in its place") << false << "holding a copy" << false;
+        QTest::newRow("removed and made again, as by a move to another volume and back")
+            << true << "holding a copy" << false;
+        QTest::newRow("removed and made again empty") << true << "empty" << false;
     }
 
     void aFolderMovedDuringTheWalkEndsOnlyItsOwnCopy()
     {
+        QFETCH(bool, removedAll);
         QFETCH(QString, replacement);
         QFETCH(bool, oneNameAtATime);
         const Chain chain{60, true, "d"};
@@ -363,12 +426,14 @@ private slots:
         Files::setTestOneNameAtATime(oneNameAtATime);
         Files::setTestPipeMade([&](int, const QByteArray&) {
             const QByteArray from = QFile::encodeName(moved);
-            const QByteArray to = QFile::encodeName(movedTo);
-            ::rename(from.constData(), to.constData());
+            if (removedAll)
+                QDir(moved).removeRecursively();
+            else
+                ::rename(from.constData(), QFile::encodeName(movedTo).constData());
             if (!replacement.isEmpty())
                 ::mkdir(from.constData(), 0755);
-            if (replacement == QLatin1String("holding the rest"))
-                ::rename((to + "/d").constData(), (from + "/d").constData());
+            if (replacement == QLatin1String("holding a copy"))   // the same names, other folders
+                makeChain(moved, {chain.depth - 5, true, chain.name}, "end");
         });
         const auto reset = qScopeGuard([] {
             Files::setTestPipeMade({});
@@ -452,6 +517,94 @@ private slots:
         ::umask(umask);
         QCOMPARE(modeOf(item), int(0555 & ~umask));   // the item's folder takes its source's mode
         QCOMPARE(modeOf(sandbox) & 0200, 0200);   // the working copy stays writable
+    }
+
+    // The copy of an item keeps every folder's mode, as a read-only bundle with folders of
+    // several modes shows: each folder takes its source's (cut by the umask, as a new folder is)
+    // once it is filled, the top one once the copy is whole. The copy can be removed again.
+    void everyFolderOfACopiedItemKeepsItsMode()
+    {
+        QTemporaryDir temp;
+        const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+        lay(source, {"Info.plist", "Images/Icon.png", "Images/Small/Icon.png", "en.lproj/Strings",
+                     "Scripts/Lib/a.js", "Scripts/b.js", "Empty/"},
+            "S:");
+        const QList<std::pair<QString, int>> folders{{"Images/Small", 0700}, {"Images", 0750}, {"en.lproj", 0555},
+                                                    {"Scripts/Lib", 0751},   {"Scripts", 0500}, {"Empty", 0570},
+                                                    {"", 0555}};
+        for (const auto& [folder, mode] : folders)
+            QVERIFY(setMode(at(source, folder), mode));
+        const QString item = at(temp.path(), QStringLiteral("Copy.wdgt"));
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        {
+            const PermissionsHeld held;
+            Files::copyItem(source, item);
+        }
+        for (const auto& [folder, mode] : folders)
+            QVERIFY2(modeOf(at(item, folder)) == int(mode & ~umask),
+                     qPrintable(QStringLiteral("%1: %2").arg(folder).arg(modeOf(at(item, folder)), 0, 8)));
+        QCOMPARE(contents(at(item, QStringLiteral("Scripts/Lib/a.js"))), QByteArray("S:Scripts/Lib/a.js"));
+        {
+            const PermissionsHeld held;
+            Files::removeCopy(item);
+            Files::removeCopy(source);
+        }
+        QVERIFY(!Files::exists(item));
+        QVERIFY(!Files::exists(source));
+    }
+
+    // What a failed copy left, whatever modes its folders took (read-only, no permission for its
+    // owner at all, one that may be entered but not listed or listed but not entered), is removed
+    // by a user held to permissions, also where /proc is not mounted; what its links lead to is
+    // never changed.
+    void aFailedCopyIsRemovedWhateverItsModes_data()
+    {
+        QTest::addColumn<bool>("procMounted");
+        QTest::addColumn<bool>("modeByNameOnly");   // as where the system has no fchmodat2
+        QTest::newRow("/proc mounted") << true << false;
+        QTest::newRow("no /proc") << false << false;
+        QTest::newRow("no /proc, no fchmodat2") << false << true;
+    }
+
+    void aFailedCopyIsRemovedWhateverItsModes()
+    {
+        QFETCH(bool, procMounted);
+        QFETCH(bool, modeByNameOnly);
+        if (!procMounted && ::geteuid() != 0)
+            QSKIP("needs root, to unmount /proc in a mount namespace of its own");
+        QTemporaryDir temp;
+        const QString copy = at(temp.path(), QStringLiteral(".Copy.wdgt.qbcopy-1"));
+        lay(copy, {"A/B/f", "C/g", "D/E/h", "F/i", "G/", "Info.plist"}, "C:");
+        lay(temp.path(), {"Outside/private"}, "P:");
+        QVERIFY(QFile::link(at(temp.path(), QStringLiteral("Outside/private")), at(copy, QStringLiteral("A/B/file-link"))));
+        QVERIFY(QFile::link(at(temp.path(), QStringLiteral("Outside")), at(copy, QStringLiteral("D/folder-link"))));
+        QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside/private")), 0600));
+        QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside")), 0500));
+        for (const auto& [folder, mode] : QList<std::pair<QString, int>>{
+                 {"A/B", 0000}, {"A", 0111}, {"C", 0500}, {"D/E", 0300}, {"D", 0055}, {"F", 0400}, {"G", 0}, {"", 0555}})
+            QVERIFY(setMode(at(copy, folder), mode));
+        Files::setTestModeByNameOnly(modeByNameOnly);
+        const auto reset = qScopeGuard([] { Files::setTestModeByNameOnly(false); });
+
+        QString failure;
+        const auto remove = [&] { Files::removeCopy(copy); };
+        if (procMounted) {
+            const PermissionsHeld held;
+            try {
+                remove();
+            } catch (const PlatformFailure& thrown) {
+                failure = thrown.text();
+            }
+        } else {
+            failure = withoutProc(remove);
+        }
+        QCOMPARE(failure, QString());
+        QVERIFY(!Files::exists(copy));
+        QCOMPARE(modeOf(at(temp.path(), QStringLiteral("Outside"))), 0500);
+        QCOMPARE(modeOf(at(temp.path(), QStringLiteral("Outside/private"))), 0600);
+        QCOMPARE(contents(at(temp.path(), QStringLiteral("Outside/private"))), QByteArray("P:Outside/private"));
+        QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside")), 0755));
     }
 
     // A pipe keeps its whole mode (which the umask cuts when it is made), set on the pipe itself:
