@@ -12,9 +12,9 @@
 //
 // So the program pastes into such a field itself: it reads what the clipboard gives once, into
 // data of its own (SystemState::clipboardData), and has the field insert that copy as its own
-// paste inserts data; when the read gave nothing, nothing is inserted. The field takes what it
-// takes from a paste: its plain text, and a field that takes rich text its HTML first. Every
-// road of a paste comes here:
+// paste inserts data; when the read gave nothing, nothing is inserted. Only what the field
+// takes from a paste is read: the plain text, and where the field takes rich text, Qt's rich
+// text or HTML before it. Every road of a paste comes here:
 // - the paste keys (Ctrl+V, Shift+Insert; Ctrl+Shift+Insert takes the selection) and a middle
 //   click are taken over by the filter that the application object installs once (AppCore), so
 //   every field of every window has it, those made later included;
