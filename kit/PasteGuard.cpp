@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -29,7 +32,7 @@ protected:
     {
         if (event->type() == QEvent::Show)
             PasteGuard::guardContextMenu(watched);
-        return PasteGuard::holdsBack(watched, event);
+        return PasteGuard::takesOver(watched, event);
     }
 };
 
@@ -47,6 +50,15 @@ QClipboard::Mode modeOfKey(const QKeyEvent* key)
         return QClipboard::Selection;
     return QClipboard::Clipboard;
 }
+
+// The widgets' own insertion of pasted data, which their paste() hands the clipboard's data to
+// (overridden by a field that pastes in its own way). It is protected: reached through these.
+struct PlainInsertion : QPlainTextEdit {
+    using QPlainTextEdit::insertFromMimeData;
+};
+struct RichInsertion : QTextEdit {
+    using QTextEdit::insertFromMimeData;
+};
 
 // The text widgets' inner control, to which their own context menu binds its items.
 QObject* textControl(QWidget* field)
@@ -72,30 +84,53 @@ QWidget* typedTextField(QObject* object)
     return nullptr;
 }
 
-bool holdsBack(QObject* receiver, QEvent* event)
+bool takesOver(QObject* receiver, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        return key->matches(QKeySequence::Paste) && typedTextField(receiver)
-            && !SystemState::clipboardHasData(modeOfKey(key));
+        QWidget* field = key->matches(QKeySequence::Paste) ? typedTextField(receiver) : nullptr;
+        if (field)
+            paste(field, modeOfKey(key));
+        return field != nullptr;
     }
-    // The widgets paste the selection when the middle button comes up over the text.
-    if (event->type() == QEvent::MouseButtonRelease)
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && hasSelection()
-            && typedTextField(receiver) && !SystemState::clipboardHasData(QClipboard::Selection);
+    // The widgets paste the selection when the middle button comes up over the text, unless
+    // the left button is selecting text meanwhile; the caret goes to the click first.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QWidget* field = typedTextField(receiver);
+        if (!field || field == receiver || mouse->button() != Qt::MiddleButton
+            || mouse->buttons().testFlag(Qt::LeftButton) || !hasSelection())
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+            plain->setTextCursor(plain->cursorForPosition(at));
+        else if (auto* rich = qobject_cast<QTextEdit*>(field))
+            rich->setTextCursor(rich->cursorForPosition(at));
+        paste(field, QClipboard::Selection);
+        return true;
+    }
     return false;
 }
 
-void paste(QWidget* field)
+void paste(QWidget* field, QClipboard::Mode mode)
 {
     auto* plain = qobject_cast<QPlainTextEdit*>(field);
     auto* rich = qobject_cast<QTextEdit*>(field);
-    if ((!plain && !rich) || !SystemState::clipboardHasData(QClipboard::Clipboard))
+    if (!plain && !rich)
+        return;
+    // The formats the widgets' insertion takes, in its order: rich text only where the field
+    // takes it, Qt's own before HTML, and the text otherwise.
+    static const QStringList plainFormats {QStringLiteral("text/plain")};
+    static const QStringList richFormats {
+        QStringLiteral("application/x-qrichtext"), QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    const std::unique_ptr<QMimeData> data
+        = SystemState::clipboardData(mode, rich && rich->acceptRichText() ? richFormats : plainFormats);
+    if (data->formats().isEmpty())
         return;
     if (plain)
-        plain->paste();
+        (plain->*&PlainInsertion::insertFromMimeData)(data.get());
     else
-        rich->paste();
+        (rich->*&RichInsertion::insertFromMimeData)(data.get());
 }
 
 bool guardContextMenu(QObject* object)

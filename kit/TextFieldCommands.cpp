@@ -71,7 +71,7 @@ void performOn(Edit* edit, Item item)
     case Item::Undo: edit->undo(); break;
     case Item::Cut: edit->cut(); break;
     case Item::Copy: edit->copy(); break;
-    case Item::Paste: PasteGuard::paste(edit); break;   // the widgets' paste() needs data to paste
+    case Item::Paste: PasteGuard::paste(edit); break;   // one read of the clipboard, never the live one
     case Item::Clear: clearSelection(edit); break;
     case Item::SelectAll: edit->selectAll(); break;
     case Item::None: break;

@@ -67,12 +67,34 @@ QString clipboardText()
     return clipboard ? clipboard->text() : QString();
 }
 
-bool clipboardHasData(QClipboard::Mode mode)
+std::unique_ptr<QMimeData> clipboardData(QClipboard::Mode mode, const QStringList& formats)
 {
+    auto copy = std::make_unique<QMimeData>();
     // A mode the system does not have gives no data at all.
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData(mode) : nullptr;
-    return data && !data->formats().isEmpty();
+    const QMimeData* given = clipboard ? clipboard->mimeData(mode) : nullptr;
+    if (!given)
+        return copy;
+    // Each question below may go to the owner, which can quit between any two of them: what it
+    // no longer gives stays out of the copy. Nothing here takes a format from an empty list.
+    for (const QString& format : formats) {
+        if (format == QLatin1String("text/plain")) {
+            const QString text = given->hasText() ? given->text() : QString();
+            if (!text.isEmpty())
+                copy->setText(text);
+        } else if (format == QLatin1String("text/html")) {
+            const QString html = given->hasHtml() ? given->html() : QString();
+            if (!html.isEmpty())
+                copy->setHtml(html);
+        } else {
+            const QByteArray data = given->hasFormat(format) ? given->data(format) : QByteArray();
+            if (!data.isEmpty())
+                copy->setData(format, data);
+        }
+        if (!copy->formats().isEmpty())
+            break;
+    }
+    return copy;
 }
 
 void setClipboardText(const QString& text)

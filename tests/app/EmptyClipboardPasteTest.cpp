@@ -4,6 +4,11 @@
 // Ctrl+Shift+Insert or a middle click for the selection), such a paste inserts nothing and the
 // program goes on; with the copying program still running, its text goes in.
 //
+// The owner may also go in the middle of a paste: a command-line copy tool serves one request
+// or a few and quits. A copier that answers exactly one request (the list of formats, which a
+// paste asks for first) leaves a paste with nothing; one that answers two gives the text too.
+// Either way the program reads the clipboard once and pastes what that read gave.
+//
 // The offscreen platform of the other tests always has a clipboard, so each row runs in a child
 // of this test program on an X server of its own (Xvfb), where a small copier program
 // (qb_clipboard_copier) copies the text and quits. Without Xvfb the test is skipped.
@@ -27,6 +32,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -47,28 +53,47 @@ const char* const kOnX = "QB_PASTE_TEST_ON_X";
 const QString kStart = QStringLiteral("ab");     // the field's text before each paste
 const QString kCopied = QStringLiteral("pasted");   // what the copier copies
 
-// Whether the X server gives anything for the clipboard (or the selection): a format at least.
-bool offered(QClipboard::Mode mode)
+QString copierPath()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    return data && !data->formats().isEmpty();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/qb_clipboard_copier");
 }
+
+// The changes of the clipboard's (or the selection's) owner that this program has heard of from
+// the X server. Each step of the copier waits until the program has heard of its change: the
+// program then holds nothing of the owner's from before (Qt forgets the formats it read once it
+// hears that the clipboard changed hands), and the paste asks the owner for all it needs.
+class OwnerChanges {
+public:
+    explicit OwnerChanges(QClipboard::Mode mode)
+    {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &context_,
+            [this, mode](QClipboard::Mode changed) { heard_ += changed == mode ? 1 : 0; });
+    }
+
+    // Waits until the program has heard of one change more.
+    void awaitNext()
+    {
+        ++expected_;
+        Waiting::until([this] { return heard_ >= expected_; });
+    }
+
+private:
+    QObject context_;
+    int heard_ = 0;
+    int expected_ = 0;
+};
 
 // The copier, running: it owns the clipboard (or the selection) until it quits.
 class Copier {
 public:
-    explicit Copier(QClipboard::Mode mode)
+    Copier(QClipboard::Mode mode, OwnerChanges& changes)
+        : changes_(changes)
     {
-        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qb_clipboard_copier"),
+        process_.start(copierPath(),
             {mode == QClipboard::Selection ? QStringLiteral("selection") : QStringLiteral("clipboard"), kCopied});
-        Waiting::until([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
-        copied_ = process_.readLine().trimmed() == "copied";
-        mode_ = mode;
-        // Until this program has heard from the X server that the clipboard changed hands, the
-        // copier refuses its requests as older than the copy.
+        copied_ = reply() == "copied";
         if (copied_)
-            Waiting::until([this] { return offered(mode_) || process_.state() == QProcess::NotRunning; });
-        copied_ = copied_ && process_.state() == QProcess::Running;
+            changes_.awaitNext();
     }
     ~Copier() { quit(); }
     Copier(const Copier&) = delete;
@@ -77,21 +102,38 @@ public:
     bool copied() const { return copied_; }
     QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
 
-    // Quits, and waits until the X server has taken the clipboard from it.
+    // Copies anew, and from now on answers exactly `answers` requests, then quits.
+    bool answerOnly(int answers)
+    {
+        process_.write(QByteArrayLiteral("again ") + QByteArray::number(answers) + '\n');
+        if (reply() != "again")
+            return false;
+        changes_.awaitNext();
+        return true;
+    }
+
+    // Quits, and waits until this program has heard that the clipboard has no owner.
     void quit()
     {
-        if (process_.state() == QProcess::NotRunning)
+        if (!copied_ || gone_)
             return;
+        gone_ = true;
         process_.closeWriteChannel();
         process_.waitForFinished(-1);
-        if (copied_)
-            Waiting::until([this] { return !offered(mode_); });
+        changes_.awaitNext();
     }
 
 private:
+    QByteArray reply()
+    {
+        Waiting::until([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
+        return process_.readLine().trimmed();
+    }
+
+    OwnerChanges& changes_;
     QProcess process_;
-    QClipboard::Mode mode_ = QClipboard::Clipboard;
     bool copied_ = false;
+    bool gone_ = false;
 };
 
 QString textOf(QWidget* field)
@@ -198,6 +240,15 @@ void closeMenus()
         popup->close();
 }
 
+// Waits until the open menu has the keyboard focus. The program refreshes its menus' items
+// whenever the focus moves to another window, and reads the clipboard for Paste then: once the
+// menu has the focus, nothing reads the clipboard until an item is chosen.
+void awaitFocus(QMenu* menu)
+{
+    if (menu)
+        Waiting::until([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); });
+}
+
 // Chooses an item of an open menu with a click, as the user does; a disabled one does nothing.
 void choose(QMenu* menu, QAction* item)
 {
@@ -259,12 +310,14 @@ void pasteBy(const QString& road, QWidget* field, const std::function<void()>& l
         QAction* paste = Menu::instance()->item(QStringLiteral("EditPaste"));
         auto* edit = qobject_cast<QMenu*>(paste->parent());
         edit->popup(field->mapToGlobal(end));   // its items are enabled for the focused field
+        awaitFocus(edit);
         lastly();
         choose(edit, paste);
     } else if (road == QLatin1String("context menu")) {
         if (qobject_cast<QLineEdit*>(field)) {
             // The line field's own menu of the kit, shown on the right button's press.
             Carbon::setTrackingHook([&](QMenu* shown) {
+                awaitFocus(shown);
                 lastly();
                 choose(shown, itemOf(shown, QString(), QStringLiteral("Paste")));
                 if (shown->isVisible())
@@ -277,6 +330,7 @@ void pasteBy(const QString& road, QWidget* field, const std::function<void()>& l
             QContextMenuEvent click(QContextMenuEvent::Mouse, end, target->mapToGlobal(end));
             QCoreApplication::sendEvent(target, &click);
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            awaitFocus(menu);
             lastly();
             choose(menu, itemOf(menu, QStringLiteral("edit-paste"), QString()));
         }
@@ -295,6 +349,8 @@ class EmptyClipboardPasteTest : public QObject {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed: pasting on a real X server is not tested");
+        if (!QFileInfo::exists(copierPath()))
+            QSKIP("the copier was not built (no XCB headers): pasting on a real X server is not tested");
         QProcess server;
         // The server picks a free display and writes its number on the descriptor given.
         server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
@@ -336,7 +392,8 @@ private slots:
     }
 
     // In turn: nothing copied since the X server started; copied by a program that has quit
-    // since (for a menu, after the menu opened); copied by a program still running.
+    // since (for a menu, after the menu opened); copied by a program still running; copied anew
+    // (for a menu, after it opened) by a program that answers one request, or two, and quits.
     void pastes()
     {
         QFETCH(QString, road);
@@ -351,30 +408,43 @@ private slots:
         QVERIFY2(target, "the field is shown and has the focus");
         const bool selection = road == QLatin1String("middle click") || road == QLatin1String("Ctrl+Shift+Insert");
         const QClipboard::Mode mode = selection ? QClipboard::Selection : QClipboard::Clipboard;
+        OwnerChanges changes(mode);
 
         const struct {
             const char* what;
             bool copies;
             bool quits;
+            int answers;   // the requests the program answers after copying anew; 0: all
+            bool inserts;
         } states[] = {
-            {"nothing copied", false, false},
-            {"the copying program has quit", true, true},
-            {"the copying program runs", true, false},
+            {"nothing copied", false, false, 0, false},
+            {"the copying program has quit", true, true, 0, false},
+            {"the copying program runs", true, false, 0, true},
+            {"the copying program answers one request and quits", true, false, 1, false},
+            {"the copying program answers two requests and quits", true, false, 2, true},
         };
         for (const auto& state : states) {
+            // A drop does not read the clipboard: the test only hands the dropped field what the
+            // clipboard gives, and a real drop's data stays as the drag began.
+            if (state.answers > 0 && road == QLatin1String("drop"))
+                continue;
             std::unique_ptr<Copier> copier;
             if (state.copies) {
-                copier = std::make_unique<Copier>(mode);
+                copier = std::make_unique<Copier>(mode, changes);
                 QVERIFY2(copier->copied(), qPrintable(copier->errors()));
             }
             resetText(target);
+            bool ready = true;
             pasteBy(road, target, [&] {
                 if (state.quits)
                     copier->quit();
+                if (state.answers > 0)
+                    ready = copier->answerOnly(state.answers);
             });
+            QVERIFY2(ready, qPrintable(copier ? copier->errors() : QString()));
             const QString text = textOf(target);
             const bool inserted = text.count(kCopied) == 1 && QString(text).remove(kCopied) == kStart;
-            const bool expected = state.copies && !state.quits ? inserted : text == kStart;
+            const bool expected = state.inserts ? inserted : text == kStart;
             QVERIFY2(expected, qPrintable(QStringLiteral("%1: the field holds \"%2\"").arg(state.what, text)));
         }
         closeWindows();
