@@ -14,8 +14,8 @@ TEST_PACKAGES := chromium xvfb
 # pastes on an X server of their own (long, and no file's owner or mode in them) and the check
 # of the includes.
 NOT_AS_USER := app.EmptyClipboardPasteTest layers.includes
-empty :=
-NOT_AS_USER_PATTERN := ^($(subst $(empty) $(empty),|,$(subst .,\.,$(NOT_AS_USER))))$$
+no_text :=
+NOT_AS_USER_PATTERN := ^($(subst $(no_text) $(no_text),|,$(subst .,\.,$(NOT_AS_USER))))$$
 
 # Installs whichever of the packages named in $(1) are missing.
 define install_missing
