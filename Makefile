@@ -10,6 +10,13 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # the X server on which the paste tests meet a clipboard that no program owns.
 TEST_PACKAGES := chromium xvfb
 
+# Run by root, `make test` runs the suite once more as an ordinary user, but for these tests: the
+# pastes on an X server of their own (long, and no file's owner or mode in them) and the check
+# of the includes.
+NOT_AS_USER := app.EmptyClipboardPasteTest layers.includes
+no_text :=
+NOT_AS_USER_PATTERN := ^($(subst $(no_text) $(no_text),|,$(subst .,\.,$(NOT_AS_USER))))$$
+
 # Installs whichever of the packages named in $(1) are missing.
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -51,7 +58,27 @@ test: test-deps
 	done
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_TESTS=ON >/dev/null
 	cmake --build build/debug -j$(JOBS)
-	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	# The suite as whoever runs it; run by root, once more as an ordinary user without
+	# capabilities, so that neither run hides a fault from the other (root passes every
+	# permission; a user cannot hand a file to another owner).
+	@me=$$(id -un); status=0; results=""; \
+	echo "=== Run 1: the whole suite as $$me ==="; \
+	if (cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)); then \
+	  results="the suite as $$me: passed"; \
+	else \
+	  status=1; results="the suite as $$me: FAILED"; \
+	fi; \
+	if [ "$$(id -u)" = 0 ]; then \
+	  user=$${QB_TEST_USER:-qbtester}; \
+	  echo "=== Run 2: the suite as the ordinary user $$user, without capabilities (all but: $(NOT_AS_USER)) ==="; \
+	  if tools/test_as_user.sh build/debug -j$(JOBS) -E '$(NOT_AS_USER_PATTERN)'; then \
+	    results="$$results; the suite as $$user: passed"; \
+	  else \
+	    status=1; results="$$results; the suite as $$user: FAILED"; \
+	  fi; \
+	fi; \
+	echo "=== $$results ==="; \
+	exit $$status
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null

@@ -332,6 +332,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(bool, lockFolder);
         QFETCH(bool, accepted);
+        if (lockFolder)
+            QB_NEEDS_ROOT("give a folder to another user");
         EditorFixture f;
         QVERIFY(f.ok());
         Main* main = f.main();

@@ -334,6 +334,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, groupKept);
         QFETCH(int, savedMode);
+        QB_NEEDS_ROOT("give the file to other users and groups");
         // Numbers no account of this system has: the kernel needs no names.
         const TestFiles::User user{64101, 64102, member ? std::vector<unsigned>{64103} : std::vector<unsigned>{}};
         const unsigned sharedGroup = 64103;

@@ -86,6 +86,8 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(bool, lockFolder);
+        if (lockFolder)
+            QB_NEEDS_ROOT("give a folder to another user");
         const QString place = dir_.filePath(folder);
         QVERIFY(QDir().mkpath(place));
         const QString path = place + "/photo.png";

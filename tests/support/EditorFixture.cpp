@@ -113,8 +113,12 @@ QString EditorFixture::makeSampleBundle(const QString& folder, const QString& na
 
 QString EditorFixture::fixturePath(const QString& relative)
 {
-    const QString here = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
-    return QDir::cleanPath(here + QStringLiteral("/../fixtures/") + relative);
+    // ctest names the folder (a run from a copy of the tests finds its own); else the one beside
+    // this source.
+    QString folder = qEnvironmentVariable("QB_TEST_FIXTURES");
+    if (folder.isEmpty())
+        folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures");
+    return QDir::cleanPath(folder + QLatin1Char('/') + relative);
 }
 
 QString EditorFixture::copyFixture(const QString& relative, const QString& folder)

@@ -39,7 +39,7 @@ public:
     // A small bundle "Clock.wdgt"-like: Info.plist, NAME.html, NAME.js, NAME.css, Default.png,
     // Icon.png and a folder "Images" holding one picture.
     static QString makeSampleBundle(const QString& folder, const QString& name);
-    // tests/fixtures/<relative> in the source tree.
+    // tests/fixtures/<relative> in the source tree (or in the folder QB_TEST_FIXTURES names).
     static QString fixturePath(const QString& relative);
     // Copies tests/fixtures/<relative> (a folder) into folder; answers the copy's path.
     static QString copyFixture(const QString& relative, const QString& folder);

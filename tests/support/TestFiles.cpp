@@ -305,6 +305,11 @@ bool onThreadOfItsOwn(const std::function<bool()>& become, const std::function<v
 }
 }
 
+bool TestFiles::isRoot()
+{
+    return ::geteuid() == 0;
+}
+
 bool TestFiles::asUser(const User& user, const std::function<void()>& work)
 {
     // A change of the ids makes the whole process undumpable (its /proc entries then belong to

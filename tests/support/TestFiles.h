@@ -59,6 +59,15 @@ private:
 // what work throws is thrown again here.
 bool whileAttributesRefused(const std::function<void()>& work);
 
+// Whether this process runs as root. A row that needs root (it hands a file to another user or
+// group, or becomes another user) skips for anyone else, before its set-up: QB_NEEDS_ROOT.
+bool isRoot();
+#define QB_NEEDS_ROOT(why)                \
+    do {                                  \
+        if (!TestFiles::isRoot())         \
+            QSKIP("needs root to " why);  \
+    } while (false)
+
 // A user as the kernel knows one: a user id, the user's own group and the other groups the user
 // is a member of (numbers only: they need no name in the system's lists).
 struct User {
