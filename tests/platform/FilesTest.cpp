@@ -163,6 +163,9 @@ QStringList readers(const QString& path)
     return may;
 }
 
+// What saveAs answers where this process cannot run a thread as another user.
+const QString kNoOtherUser = QStringLiteral("<cannot run as another user>");
+
 // Saves "new" at path as user (by this process where byRoot); answers the failure's text, "" for none.
 QString saveAs(bool byRoot, const TestFiles::User& user, const QString& path)
 {
@@ -177,7 +180,7 @@ QString saveAs(bool byRoot, const TestFiles::User& user, const QString& path)
     if (byRoot)
         save();
     else if (!TestFiles::asUser(user, save))
-        return QStringLiteral("<cannot run as another user>");
+        return kNoOtherUser;
     return failure;
 }
 
@@ -348,17 +351,8 @@ private slots:
         QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
         QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid), 0);
 
-        QString failure;
-        const auto save = [&] {
-            try {
-                Files::write(path, "new");
-            } catch (const PlatformFailure& f) {
-                failure = f.text();
-            }
-        };
-        if (byRoot)
-            save();
-        else if (!TestFiles::asUser(user, save))
+        const QString failure = saveAs(byRoot, user, path);
+        if (failure == kNoOtherUser)
             QSKIP("this process cannot run a thread as another user");
         QCOMPARE(failure, QString());
         QCOMPARE(contents(path), QByteArray("new"));
