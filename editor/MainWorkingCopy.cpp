@@ -129,7 +129,9 @@ void Main::LoadWidget(const QString& widget)
         if (Files::canonical(widget) == QLatin1String("/") || Files::samePlace(widget, SandBoxFolder)
             || Files::isInside(SandBoxFolder, widget))
             throw PlatformFailure(QStringLiteral("Cannot load \"%1\": it holds the Personal Sandbox").arg(widget));
-        // A Sandbox removed while the program runs is made again, as at start-up.
+        // The Personal Widget Library and the Sandbox, removed while the program runs, are made
+        // again, as at start-up: the working copy needs the one, and Save the other.
+        Libraries::ensureFolder(installedLibrary(SandBoxFolder));
         Libraries::ensureFolder(SandBoxFolder);
 
         const QString target = Files::child(SandBoxFolder, Files::name(widget));

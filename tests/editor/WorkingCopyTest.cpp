@@ -179,6 +179,11 @@ private slots:
         QCOMPARE(main->Widget, copy);
         QCOMPARE(label(main), QString("Clock.wdgt"));
         QVERIFY(listRows(main).contains("Clock.js"));
+
+        // And the widget saves into the Personal Widget Library, made again if it went too.
+        QTest::mouseClick(main->control<ESToolbarButton>("TCSaveButton")->button(), Qt::LeftButton);
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('|')));
+        QCOMPARE(tree(f.personalWidgets() + "/Clock.wdgt"), tree(bundle));
     }
 
     void loadNilChangesNothing()
