@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <linux/posix_acl.h>
 #include <sys/resource.h>
@@ -166,17 +167,23 @@ QStringList readers(const QString& path)
 // What saveAs answers where this process cannot run a thread as another user.
 const QString kNoOtherUser = QStringLiteral("<cannot run as another user>");
 
-// Saves "new" at path as user (by this process where byRoot); answers the failure's text, "" for none.
-QString saveAs(bool byRoot, const TestFiles::User& user, const QString& path)
+// A save of "new" at path, to run where a test says, that keeps its failure's text in failure.
+std::function<void()> saving(const QString& path, QString& failure)
 {
-    QString failure;
-    const auto save = [&] {
+    return [path, &failure] {
         try {
             Files::write(path, "new");
         } catch (const PlatformFailure& f) {
             failure = f.text();
         }
     };
+}
+
+// Saves "new" at path as user (by this process where byRoot); answers the failure's text, "" for none.
+QString saveAs(bool byRoot, const TestFiles::User& user, const QString& path)
+{
+    QString failure;
+    const auto save = saving(path, failure);
     if (byRoot)
         save();
     else if (!TestFiles::asUser(user, save))
@@ -474,13 +481,7 @@ private slots:
         QCOMPARE(readers(path), (QStringList{"named", "saverMate", "stranger"}));
 
         QString failure;
-        const auto save = [&] {
-            try {
-                Files::write(path, "new");
-            } catch (const PlatformFailure& f) {
-                failure = f.text();
-            }
-        };
+        const auto save = saving(path, failure);
         if (byTheKernel) {
             if (!TestFiles::whileAttributesRefused(save))
                 QSKIP("this system cannot refuse attribute calls to one thread (no seccomp)");
