@@ -205,10 +205,8 @@ void ManagerWin::keyPressEvent(QKeyEvent* event)
 void ManagerWin::PopupMenu1_Change()
 {
     guarded(QStringLiteral("Error in managerwin.popupmenu1"), [&] {
-        const int n = chosenLibrary();
-        loadLibrary(n);
-        chosePersonal_ = n < AppleWidgets;
-        showRow(list_->ListIndex());
+        loadLibrary(chosenLibrary());
+        showRow(list_->ListIndex());   // the box follows the library chosen, listed or not
     });
 }
 
@@ -220,7 +218,7 @@ void ManagerWin::showRow(int row)
     // Shows the state only: setChecked does not run the box's action.
     auto* box = required<QCheckBox>(this, "EnableBox");
     box->setChecked(shown && list_->cell(row, 2) == QLatin1String("Enabled"));
-    box->setEnabled(shown && chosePersonal_);
+    box->setEnabled(shown && chosenLibrary() < AppleWidgets);
     required<QPushButton>(this, "PushButton1")->setEnabled(shown);
     required<QPushButton>(this, "SaveButton")->setEnabled(shown && listedPersonal_);
 }

@@ -51,6 +51,7 @@ private:
     static void switchDashboard(const QString& command, const QString& success);
 
     Listbox* list_ = nullptr;
-    bool listedPersonal_ = true;   // Save As copies from the listed library: a personal one
-    bool chosePersonal_ = true;    // the box renames in the chosen library: a personal one
+    // Save As copies from the listed library (the chosen one, unless it could not be listed):
+    // a personal one.
+    bool listedPersonal_ = true;
 };

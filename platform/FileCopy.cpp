@@ -137,21 +137,27 @@ bool& accessListRefused()
     return refused;
 }
 
+// Whether a test has the system refuse a call that sets or takes off an access list; errno is
+// set as for such a refusal.
+bool accessListCallRefused()
+{
+    if (!attributesRefused() && !accessListRefused())
+        return false;
+    errno = EPERM;
+    return true;
+}
+
 int setAccessList(int fd, const QByteArray& value)
 {
-    if (attributesRefused() || accessListRefused()) {
-        errno = EPERM;
+    if (accessListCallRefused())
         return -1;
-    }
     return ::fsetxattr(fd, AccessListAttribute, value.constData(), size_t(value.size()), 0);
 }
 
 int removeAccessList(int fd)
 {
-    if (attributesRefused() || accessListRefused()) {
-        errno = EPERM;
+    if (accessListCallRefused())
         return -1;
-    }
     return ::fremovexattr(fd, AccessListAttribute);
 }
 
@@ -192,6 +198,13 @@ std::function<void(int, const QByteArray&)>& pipeMade()
     return made;
 }
 
+// The name under /proc of what the descriptor fd holds, which leads to that very entry even
+// where fd was opened for nothing (O_PATH).
+QByteArray procName(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
 // The mode and times of the pipe just made at name (which the umask has cut), set through the
 // pipe itself. The entry is opened without following a link, and O_PATH opens a pipe for
 // nothing, so no writer is waited for; what the descriptor holds is set by its /proc name,
@@ -207,7 +220,7 @@ void keepPipeAttributes(int folder, const QByteArray& name, const struct stat& s
         refuse(QStringLiteral("Could not make the pipe \"%1\": something else took its place").arg(to.path()), EEXIST);
     if (attributesRefused())
         return;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
+    const QByteArray self = procName(entry.get());
     ::chmod(self.constData(), source.st_mode & 07777);
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     ::utimensat(AT_FDCWD, self.constData(), times, 0);
@@ -560,7 +573,7 @@ AccessList accessListOf(int fd, int folder, const QByteArray& name, const struct
     struct stat st;
     if (!entry.valid() || ::fstat(entry.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino)
         return {AccessList::Unknown, {}};
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
+    const QByteArray self = procName(entry.get());
     return readAccessList(
         [&](void* buffer, size_t size) { return ::getxattr(self.constData(), AccessListAttribute, buffer, size); });
 }

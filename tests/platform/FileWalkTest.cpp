@@ -571,8 +571,8 @@ private slots:
     {
         QFETCH(bool, procMounted);
         QFETCH(bool, modeByNameOnly);
-        if (!procMounted && ::geteuid() != 0)
-            QSKIP("needs root, to unmount /proc in a mount namespace of its own");
+        if (!procMounted)
+            QB_NEEDS_ROOT("unmount /proc in a mount namespace of its own");
         QTemporaryDir temp;
         const QString copy = at(temp.path(), QStringLiteral(".Copy.wdgt.qbcopy-1"));
         lay(copy, {"A/B/f", "C/g", "D/E/h", "F/i", "G/", "Info.plist"}, "C:");

@@ -420,8 +420,7 @@ private slots:
         QFETCH(QStringList, mayRead);
         QFETCH(QString, savedList);
         QFETCH(int, savedMode);
-        if (::geteuid() != 0)
-            QSKIP("needs root: the file is given to other users and groups, and read as them");
+        QB_NEEDS_ROOT("give the file to other users and groups, and read it as them");
         const TestFiles::User user{64101, 64102, member ? std::vector<unsigned>{64103} : std::vector<unsigned>{}};
         const unsigned owner = byRoot ? 64104 : user.uid;
         QTemporaryDir dir;
@@ -468,8 +467,7 @@ private slots:
     void writeWhereTheAccessListCannotBeKept()
     {
         QFETCH(bool, byTheKernel);
-        if (::geteuid() != 0)
-            QSKIP("needs root: the file is given to another group, and read as other users");
+        QB_NEEDS_ROOT("give the file to another group, and read it as other users");
         QTemporaryDir dir;
         const QString path = dir.filePath("page.html");
         const QByteArray native = QFile::encodeName(path);
@@ -513,8 +511,7 @@ private slots:
     {
         QFETCH(bool, byRoot);
         QFETCH(int, mode);
-        if (::geteuid() != 0)
-            QSKIP("needs root: the file is given to another owner and group");
+        QB_NEEDS_ROOT("give the file to another owner and group");
         const TestFiles::User user{64101, 64102, {64103}};
         const unsigned owner = byRoot ? 64104 : user.uid;
         QTemporaryDir dir;
