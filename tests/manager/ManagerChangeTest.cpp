@@ -128,9 +128,10 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(snapshot(w.personal + "/Copy.wdgt"), snapshot(source));
         QCOMPARE(Entries::names(w.personal), QStringList{"Copy.wdgt"});   // no temporary left
+        // The copy is not listed here: the entry copied stays highlighted.
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
-        QCOMPARE(w.list()->selectedItems().size(), 0);
-        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
     }
 
     // Every entry is copied: a named pipe as a pipe, and folders nested past the system's path
@@ -180,7 +181,36 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(w.column(0), QStringList{"Alarm.wdgt"});
         QCOMPARE(snapshot(w.personal + "/Alarm.wdgt"), contents);
-        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Alarm.wdgt"));
+    }
+
+    // A change is read back from the library listed, even when the search for the Apple Widget
+    // Library would now find another one (a volume earlier in the order has gained one): the
+    // renamed entry is listed and highlighted, and no error shows.
+    void aChangeIsReadBackFromTheLibraryListed()
+    {
+        ManagerWorld w(false);
+        const QString later = w.dir.path() + "/volume1";
+        const QString listed = later + "/Library/Widgets";
+        ManagerWorld::makeBundle(listed, "Weather.wdgt");
+        Places::TestLayout layout;
+        layout.applicationFolder = w.dir.path();
+        layout.home = w.home;
+        layout.volumes = QStringList{w.volume, later};
+        layout.writeable = true;
+        Places::setTestLayout(layout);
+        w.open();
+        w.pick(ManagerWin::AppleWidgets);
+        QVERIFY(w.clickRow("Weather.wdgt"));
+        QVERIFY(QDir().mkpath(w.apple));
+        ManagerWorld::makeBundle(w.apple, "Other.wdgt");
+        w.dialogs.answers.push_back(listed + "/Storm.wdgt");
+        w.press("PushButton1");
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QCOMPARE(Entries::names(listed), QStringList{"Storm.wdgt"});
+        QCOMPARE(w.column(0), QStringList{"Storm.wdgt"});
+        QCOMPARE(w.column(3), QStringList{listed + "/Storm.wdgt"});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Storm.wdgt"));
     }
 
     // Rename works in the Apple Widget Library too; the suggested place is the personal one.
