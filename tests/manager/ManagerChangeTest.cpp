@@ -320,6 +320,64 @@ private slots:
         QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt", "Off.wdgt1"}));
     }
 
+    // The desktop's save dialog, a path through a bundle typed and confirmed: the dialog goes back
+    // to the bundle's folder with the bundle's name in the name field, and what the user then
+    // saves is done; nothing ever lands inside a bundle and no error shows.
+    void realDialogTakesNoPathThroughABundle_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");   // what the name field shows then
+        QTest::addColumn<QString>("then");    // typed next ("" nothing), then Save
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Save As, inside a bundle not there yet")
+            << "SaveButton" << "New.wdgt/Inside.wdgt" << "New.wdgt" << ""
+            << QStringList{"Clock.wdgt", "Copy.wdgt", "New.wdgt"};
+        QTest::newRow("Rename, a new name in a folder inside a bundle")
+            << "PushButton1" << "Copy.wdgt/en.lproj/Inside.wdgt" << "Copy.wdgt" << "Fresh.wdgt"
+            << QStringList{"Copy.wdgt", "Fresh.wdgt"};
+    }
+
+    void realDialogTakesNoPathThroughABundle()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, then);
+        QFETCH(QStringList, after);
+        ManagerWorld w;
+        const QStringList clock = snapshot(ManagerWorld::makeBundle(w.personal, "Clock.wdgt"));
+        const QStringList copy = snapshot(ManagerWorld::makeBundle(w.personal, "Copy.wdgt"));
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        DesktopSaveDialog dialogs;
+        QString named;
+        const bool shown = DialogDriver::whileShown([&] { w.press(button.toLatin1().constData()); }, [&](QDialog* dialog) {
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameField);
+            dialog->activateWindow();
+            nameField->setFocus();
+            Waiting::until([&] { return nameField->hasFocus(); });
+            nameField->clear();
+            QTest::keyClicks(nameField, typed);
+            QTest::keyClick(nameField, Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+            named = nameField->text();
+            if (!then.isEmpty()) {
+                nameField->setFocus();
+                QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(nameField, then);
+            }
+            QTest::keyClick(nameField, Qt::Key_Return);
+        });
+        QVERIFY(shown);
+        QCOMPARE(named, field);
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(Entries::names(w.personal), after);
+        QCOMPARE(snapshot(w.personal + "/Copy.wdgt"), copy);
+        QCOMPARE(snapshot(w.personal + "/" + after.last()), clock);
+    }
+
     // A copy that is not whole (an entry it cannot make: a socket in a sub-folder, or a file the
     // disk has no room for), or whole but not put in place (its name taken meanwhile): no
     // half-copied bundle is left, under either name, whatever modes the copy took; also from a
