@@ -57,6 +57,7 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name, c
 }
 
 const QString kChangeFailed = QStringLiteral("Error in managerwin.ChangeButton");
+const QString kListingFailed = QStringLiteral("error in loadlibrary in ManagerWin");
 
 } // namespace
 
@@ -153,7 +154,10 @@ int ManagerWin::chosenLibrary() const
 
 void ManagerWin::loadLibrary(int n)
 {
-    guarded(QStringLiteral("error in loadlibrary in ManagerWin"), [&] {
+    guarded(kListingFailed, [&] {
+        // Emptied first: a library that cannot be listed shows no row of the one listed before,
+        // and nothing is left for the buttons to act on.
+        unlist();
         const QString apple = Libraries::appleWidgets();
         QString folder;
         switch (n) {
@@ -164,24 +168,66 @@ void ManagerWin::loadLibrary(int n)
         }
         if (folder.isEmpty())
             throw NilObjectFailure(QStringLiteral("no folder for library %1").arg(n));
-        listedPersonal_ = n < AppleWidgets;
-        list_->clear();
-        showRow(-1);   // a list filled anew highlights nothing
+        listFolder(n, folder);
+    });
+}
 
-        // Rows are added together (far quicker than one by one); those made before a failure
-        // still reach the list.
-        QList<QTreeWidgetItem*> rows;
-        const auto addRows = qScopeGuard([&] { list_->addTopLevelItems(rows); });
-        const QStringList paths = Entries::paths(folder);   // a missing folder lists nothing
-        rows.reserve(paths.size());
-        for (const QString& path : paths) {
-            const QString name = Files::name(path);
-            const QDateTime modified = Files::modified(path);
-            if (!modified.isValid())
-                throw PlatformFailure(QStringLiteral("No date for \"%1\"").arg(path));
-            rows.append(new QTreeWidgetItem(QStringList{name, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                                        WidgetState::stateText(name), path}));
-        }
+void ManagerWin::unlist()
+{
+    listedLibrary_ = -1;
+    listedFolder_.clear();
+    list_->clear();
+    showRow(-1);   // a list filled anew highlights nothing
+}
+
+void ManagerWin::listFolder(int n, const QString& folder)
+{
+    listedLibrary_ = n;
+    listedFolder_ = folder;
+    // Rows are added together (far quicker than one by one); those made before a failure
+    // still reach the list.
+    QList<QTreeWidgetItem*> rows;
+    const auto addRows = qScopeGuard([&] { list_->addTopLevelItems(rows); });
+    const QStringList paths = Entries::paths(folder);   // a missing folder lists nothing
+    rows.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QString name = Files::name(path);
+        const QDateTime modified = Files::modified(path);
+        if (!modified.isValid())
+            throw PlatformFailure(QStringLiteral("No date for \"%1\"").arg(path));
+        rows.append(new QTreeWidgetItem(QStringList{name, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                                    WidgetState::stateText(name), path}));
+    }
+}
+
+int ManagerWin::rowOf(const QString& path) const
+{
+    if (path.isEmpty() || listedFolder_.isEmpty() || !Files::samePlace(Files::parent(path), listedFolder_))
+        return -1;
+    const QString name = Files::name(path);
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        if (list_->cell(row, 0) == name)
+            return row;
+    }
+    return -1;
+}
+
+void ManagerWin::readBack(const QString& made, const QString& actedOn)
+{
+    guarded(kListingFailed, [&] {
+        const int n = listedLibrary_;
+        const QString folder = listedFolder_;
+        unlist();
+        if (n < 0)
+            return;
+        listFolder(n, folder);
+        int row = rowOf(made);
+        if (row < 0)
+            row = rowOf(actedOn);
+        if (row < 0)
+            return;
+        list_->setListIndex(row);   // shown by the selection's change
+        list_->scrollToItem(list_->topLevelItem(row));
     });
 }
 
@@ -220,7 +266,7 @@ void ManagerWin::showRow(int row)
     box->setChecked(shown && list_->cell(row, 2) == QLatin1String("Enabled"));
     box->setEnabled(shown && chosenLibrary() < AppleWidgets);
     required<QPushButton>(this, "PushButton1")->setEnabled(shown);
-    required<QPushButton>(this, "SaveButton")->setEnabled(shown && listedPersonal_);
+    required<QPushButton>(this, "SaveButton")->setEnabled(shown && listedLibrary_ >= 0 && listedLibrary_ < AppleWidgets);
 }
 
 bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
@@ -233,29 +279,30 @@ bool ManagerWin::LibraryBox_CellClick(int row, int, int, int)
 }
 
 // The group always shows the highlighted row, however it came to be highlighted (a click of any
-// button, the keys, a drag with the button held), and nothing while no row is: Rename, Save As
-// and the box act on the widget the user sees chosen, never on one shown earlier. A list filled
-// anew, or a Ctrl+click on the highlighted row, leaves none.
+// button, the keys, a drag with the button held, a change read back), and nothing while no row
+// is: Rename, Save As and the box act on the widget the user sees chosen, never on one shown
+// earlier. A library listed anew, or a Ctrl+click on the highlighted row, leaves none.
 void ManagerWin::LibraryBox_Change()
 {
     guarded(QStringLiteral("Error in managerwin.librarybox.cellclick"), [&] { showRow(list_->ListIndex()); });
 }
 
-// The entry of the highlighted row; the buttons are off while there is none.
-QString ManagerWin::highlightedName() const
+// The buttons are off while no row is highlighted.
+int ManagerWin::highlightedRow() const
 {
     const int row = list_->ListIndex();
     if (row < 0)
         throw NilObjectFailure(QStringLiteral("no row selected"));
-    return list_->cell(row, 0);
+    return row;
 }
 
 void ManagerWin::changeEntry(bool copy)
 {
     guarded(kChangeFailed, [&] {
         // The highlighted row's entry, taken before the dialog is shown.
-        const QString name = highlightedName();
-        const QString source = list_->cell(list_->ListIndex(), 3);
+        const int row = highlightedRow();
+        const QString name = list_->cell(row, 0);
+        const QString source = list_->cell(row, 3);
         FileRequest request;
         request.startFolder = Libraries::personalWidgets();
         request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
@@ -267,11 +314,12 @@ void ManagerWin::changeEntry(bool copy)
         if (target.isEmpty())
             return;
         // Never replaces or merges into what is there (BundleMoves checks before changing anything).
+        // A failure leaves the list as it is, the row still highlighted and shown.
         if (copy)
             BundleMoves::copy(source, target);
         else
             BundleMoves::move(source, target);
-        loadLibrary(chosenLibrary());
+        readBack(target, source);
     });
 }
 
@@ -296,24 +344,25 @@ void ManagerWin::EnableBox_Action()
         if (n != PersonalWidgets && n != PersonalSandbox)
             return;
         const QString folder = libraryFolder(n);
-        // The highlighted row's entry: after a rename that failed, the label shows the name asked
-        // for, which may be another entry's.
-        const QString oldName = highlightedName();
-        auto* label = required<QLabel>(this, "Nametext");
+        // The highlighted row's entry, never a name shown earlier.
+        const int row = highlightedRow();
+        const QString oldName = list_->cell(row, 0);
         const bool enable = required<QCheckBox>(this, "EnableBox")->isChecked();
         const bool endsInOne = oldName.endsWith(QLatin1Char('1'));
+        QString newName = oldName;
         if (enable == endsInOne) {
-            const QString newName = enable ? WidgetState::enabledName(oldName) : WidgetState::disabledName(oldName);
-            label->setText(newName);
+            newName = enable ? WidgetState::enabledName(oldName) : WidgetState::disabledName(oldName);
             try {
                 // Never replaces: an entry of the new name stays as it is.
                 Files::rename(Files::child(folder, oldName), Files::child(folder, newName));
             } catch (const PlatformFailure& failure) {
+                // Nothing was renamed: the row stays highlighted, and the group shows it as it is.
+                showRow(row);
                 Dialogs::message(QStringLiteral("Error code: %1 %2").arg(failure.code()).arg(Files::errorText(failure.code())));
                 return;
             }
         }
-        loadLibrary(n);
+        readBack(Files::child(folder, newName), Files::child(folder, oldName));
     });
 }
 

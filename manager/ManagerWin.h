@@ -43,15 +43,27 @@ private:
     // The group shows the row's name, date and state (the box's action does not run), or, for no
     // row (-1), no widget at all; Rename, Save As and the box are on only while a row is shown.
     void showRow(int row);
-    // The name of the highlighted row's entry; a failure when no row is highlighted.
-    QString highlightedName() const;
+    // The highlighted row; a failure when no row is highlighted.
+    int highlightedRow() const;
+    // The list emptied: no library listed, no row shown.
+    void unlist();
+    // Fills the list from the library's folder, which is then the library listed. A failure
+    // while the rows are added leaves those already added.
+    void listFolder(int n, const QString& folder);
+    // After a change that succeeded: the library listed is listed again, from the folder it was
+    // listed from, and the entry the change made is highlighted when it is listed, else the
+    // entry acted on when it still is, else none.
+    void readBack(const QString& made, const QString& actedOn);
+    // The row of the listed library's entry at path; -1 when none is.
+    int rowOf(const QString& path) const;
     // Save As and Rename: the dialog, then the copy or the move of the selected row's entry.
     void changeEntry(bool copy);
     // The Dashboard switch: the setting command, its message, then the Dock's restart.
     static void switchDashboard(const QString& command, const QString& success);
 
     Listbox* list_ = nullptr;
-    // Save As copies from the listed library (the chosen one, unless it could not be listed):
-    // a personal one.
-    bool listedPersonal_ = true;
+    // The library whose rows the list shows, and the folder they came from; none (-1) after a
+    // listing that failed before it began. Save As copies from a personal one only.
+    int listedLibrary_ = -1;
+    QString listedFolder_;
 };

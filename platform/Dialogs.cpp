@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QtGlobal>
 
 namespace {
@@ -48,6 +50,103 @@ QString caption(const FileRequest& request)
     return request.title.isEmpty() ? request.prompt : request.title;
 }
 
+using IsDocument = std::function<bool(const QString& name)>;
+
+// A folder the caller counts as a document, or a link to one (by its own name or by the name of
+// the folder it leads to).
+bool isDocumentFolderOf(const QString& path, const IsDocument& isDocument)
+{
+    if (!isDocument || path.isEmpty())
+        return false;
+    const QFileInfo info(QDir::cleanPath(path));
+    if (!info.isDir())
+        return false;
+    return isDocument(info.fileName())
+        || (info.isSymLink() && isDocument(QFileInfo(info.canonicalFilePath()).fileName()));
+}
+
+// The path with the links of its part that is there resolved, the rest as given; empty when
+// nothing of it is there.
+QString resolvedPath(const QString& path)
+{
+    QString there = QDir::cleanPath(path);
+    QStringList rest;
+    while (!QFileInfo::exists(there) && there != QDir::rootPath() && !there.isEmpty()) {
+        const QFileInfo info(there);
+        rest.prepend(info.fileName());
+        there = info.path();
+    }
+    const QString resolved = QFileInfo(there).canonicalFilePath();
+    if (resolved.isEmpty() || rest.isEmpty())
+        return resolved;
+    return QDir::cleanPath(resolved + QLatin1Char('/') + rest.join(QLatin1Char('/')));
+}
+
+// A document folder's place: the folder holding it, and its name.
+struct Holding {
+    QString folder;
+    QString name;
+};
+
+// The place of the outermost document folder that path is or lies in; none when path lies in
+// none. The path counts as given (a link to a document folder on the way is one), else by where
+// its links lead. A folder that is not there counts as a document's by its name when more of the
+// path follows it (a name alone is a new name to save under).
+Holding holdingOf(const QString& path, const IsDocument& isDocument)
+{
+    if (!isDocument || path.isEmpty())
+        return {};
+    for (const QString& candidate : {QDir::cleanPath(path), resolvedPath(path)}) {
+        if (!QDir::isAbsolutePath(candidate))
+            continue;
+        QString folder = QDir::rootPath();
+        const QStringList parts = candidate.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString& part = parts.at(i);
+            const QString inner = QDir(folder).filePath(part);
+            if (isDocumentFolderOf(inner, isDocument))
+                return {folder, part};
+            const QFileInfo entry(inner);
+            if (!entry.exists() && !entry.isSymLink()) {
+                if (i + 1 < parts.size() && isDocument(part))
+                    return {folder, part};
+                break;   // nothing lies below what is not there
+            }
+            folder = inner;
+        }
+    }
+    return {};
+}
+
+// The file model as the save dialog's name field completes from it: the entries of a folder
+// that is, or lies in, a document folder are left out.
+class OutsideDocuments final : public QSortFilterProxyModel {
+public:
+    OutsideDocuments(IsDocument isDocument, QObject* parent)
+        : QSortFilterProxyModel(parent), isDocument_(std::move(isDocument))
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int, const QModelIndex& parent) const override
+    {
+        const QString folder = parent.data(QFileSystemModel::FilePathRole).toString();
+        if (folder.isEmpty())
+            return true;   // the top: the volumes
+        // The rows of one folder come together: its answer is looked up once for them.
+        if (folder != lastFolder_) {
+            lastFolder_ = folder;
+            lastInDocument_ = !holdingOf(folder, isDocument_).folder.isEmpty();
+        }
+        return !lastInDocument_;
+    }
+
+private:
+    IsDocument isDocument_;
+    mutable QString lastFolder_;
+    mutable bool lastInDocument_ = false;
+};
+
 // The open and save dialogs: the title as the caption and the prompt as the file-name field's
 // label (a prompt without a title is the caption).
 //
@@ -68,11 +167,16 @@ QString caption(const FileRequest& request)
 // name field and its button reading "Save". Every road ends in the dialog's file model taking a
 // new root folder; the dialog records each root it takes in its history and in the "Look in"
 // box, and a document folder is never recorded, so Back and the recent places never lead there.
+// A typed answer whose path runs through a document folder (one that is there, or a name such a
+// folder would have followed by more of the path), whether the rest of the path is there or
+// not, goes back the same way and is never the answer; nor does the name field's completion
+// ever list what a document folder holds. Qt's dialog would take such an answer whenever the
+// folder it names is not there, or the name is new.
 class FileDialog final : public QFileDialog {
 public:
     FileDialog(const FileRequest& request, AcceptMode mode)
         : QFileDialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType)),
-          isDocument_(mode == AcceptSave ? request.isDocument : nullptr)
+          isDocument_(mode == AcceptSave ? request.isDocument : IsDocument())
     {
         // The desktop's own dialog would enter a document folder like any other; the option comes
         // before the dialog's other settings.
@@ -102,13 +206,15 @@ public:
         return files.isEmpty() ? QString() : files.constFirst();
     }
 
-    // Save (the button, or Return in the name field): a document folder is answered; everything
-    // else is the dialog's own.
+    // Save (the button, or Return in the name field): a document folder is answered, a path
+    // through one leads back to the folder holding it; everything else is the dialog's own.
     void accept() override
     {
         const QString path = chosen();
         if (isDocumentFolder(path))
             answerDocument(path);
+        else if (const Holding place = holding(path); !place.folder.isEmpty())
+            leaveFor(place);
         else
             QFileDialog::accept();
     }
@@ -141,6 +247,16 @@ private:
         // The dialog's own model (it has one only).
         if (auto* model = findChild<QFileSystemModel*>()) {
             model_ = model;
+            // The name field's completion takes the model without what document folders hold.
+            // Qt's completer completes again once its file model has loaded a folder the typed
+            // path needed; it hears that from the file model as before.
+            if (QCompleter* completer = field_ ? field_->completer() : nullptr) {
+                auto* outside = new OutsideDocuments(isDocument_, completer);
+                outside->setSourceModel(model);
+                completer->setModel(outside);
+                connect(model, SIGNAL(directoryLoaded(QString)), completer,
+                        SLOT(_q_fileSystemModelDirectoryLoaded(QString)));
+            }
             // The dialog records the new root in its own handler; a document folder is kept from it.
             recording_ = disconnect(model, SIGNAL(rootPathChanged(QString)), this, SLOT(_q_pathChanged(QString)));
             connect(model, &QFileSystemModel::rootPathChanged, this, &FileDialog::folderShown);
@@ -150,29 +266,9 @@ private:
         keepSaveCaption();
     }
 
-    // The folder holding the outermost document folder that path is or lies in, and that
-    // document folder's name; none when path lies in none. The path counts as given (a link to
-    // a document folder on the way is one), else by where its links lead.
-    struct Holding {
-        QString folder;
-        QString name;
-    };
     Holding holding(const QString& path) const
     {
-        if (!isDocument_ || path.isEmpty() || fileMode() != AnyFile)
-            return {};
-        for (const QString& candidate : {QDir::cleanPath(path), QFileInfo(path).canonicalFilePath()}) {
-            if (!QDir::isAbsolutePath(candidate))
-                continue;
-            QString folder = QDir::rootPath();
-            for (const QString& part : candidate.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-                const QString inner = QDir(folder).filePath(part);
-                if (isDocumentFolder(inner))
-                    return {folder, part};
-                folder = inner;
-            }
-        }
-        return {};
+        return fileMode() == AnyFile ? holdingOf(path, isDocument_) : Holding{};
     }
 
     // The model has taken a new root folder, and the dialog is still on its way there (it points
@@ -192,7 +288,16 @@ private:
         const Holding place = holding(model_ ? model_->rootPath() : QString());
         if (place.folder.isEmpty())
             return;   // the dialog has moved on since
+        leaveFor(place);
+    }
+
+    void leaveFor(const Holding& place)
+    {
         setDirectory(place.folder);
+        // What a typed path chose in the list goes too (the dialog clears it only when its folder
+        // changes); the name below chooses the document folder's row.
+        if (list_ && list_->selectionModel())
+            list_->selectionModel()->clear();
         if (field_)
             field_->setText(place.name);
         keepSaveCaption();
@@ -255,26 +360,20 @@ private:
     {
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-        if (save && isDocumentFolder(chosen())) {
+        const QString path = chosen();
+        // A path through a document folder is never entered either: Save leads back from it.
+        if (save && (isDocumentFolder(path) || !holding(path).folder.isEmpty())) {
             save->setText(QFileDialog::tr("&Save"));
             save->setEnabled(true);
         }
     }
 
-    // A folder the caller counts as a document, or a link to one (by its own name or by the
-    // name of the folder it leads to).
     bool isDocumentFolder(const QString& path) const
     {
-        if (!isDocument_ || path.isEmpty() || fileMode() != AnyFile)
-            return false;
-        const QFileInfo info(QDir::cleanPath(path));
-        if (!info.isDir())
-            return false;
-        return isDocument_(info.fileName())
-            || (info.isSymLink() && isDocument_(QFileInfo(info.canonicalFilePath()).fileName()));
+        return fileMode() == AnyFile && isDocumentFolderOf(path, isDocument_);
     }
 
-    std::function<bool(const QString& name)> isDocument_;
+    IsDocument isDocument_;
     QLineEdit* field_ = nullptr;
     QAbstractItemView* list_ = nullptr;
     QFileSystemModel* model_ = nullptr;

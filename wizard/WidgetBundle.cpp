@@ -317,7 +317,7 @@ bool SetBackHtml(WizardFields& fields) { return setSection(fields, BackSide); }
 
 QString relativeUrlOf(const QString& fileName)
 {
-    return QString::fromLatin1(Files::toBytes(fileName).toPercentEncoding("!$()*+,;=@"));
+    return QString::fromLatin1(Files::toBytes(fileName).toPercentEncoding("!$()*+,=@"));
 }
 
 QString widgetNameFor(const QString& displayName)

@@ -128,9 +128,10 @@ bool SetBackHtml(WizardFields& fields);
 
 // A file of the bundle as the bundle's pages refer to it: its name as a relative web address.
 // Every byte of the name (in UTF-8, as the file is named on disk) is kept when it is a letter or
-// digit of ASCII or one of "-._~!$()*+,;=@", and percent-encoded otherwise: so "%", "#", "?",
+// digit of ASCII or one of "-._~!$()*+,=@", and percent-encoded otherwise: so "%", "#", "?",
 // "/" and ":" mean nothing to the address, quotes, "&", "<", ">" and "\" nothing to the HTML
-// attribute or CSS string around it, and ordinary names read as they are.
+// attribute or CSS string around it, and ordinary names read as they are. ";" is encoded too:
+// Chromium loads no style sheet whose file address holds it as it is.
 QString relativeUrlOf(const QString& fileName);
 
 // The rename: the name the main HTML's style sheet and script take for a display name

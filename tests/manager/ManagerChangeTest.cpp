@@ -128,9 +128,10 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(snapshot(w.personal + "/Copy.wdgt"), snapshot(source));
         QCOMPARE(Entries::names(w.personal), QStringList{"Copy.wdgt"});   // no temporary left
+        // The copy is not listed here: the entry copied stays highlighted.
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
-        QCOMPARE(w.list()->selectedItems().size(), 0);
-        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
     }
 
     // Every entry is copied: a named pipe as a pipe, and folders nested past the system's path
@@ -180,7 +181,36 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
         QCOMPARE(w.column(0), QStringList{"Alarm.wdgt"});
         QCOMPARE(snapshot(w.personal + "/Alarm.wdgt"), contents);
-        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Alarm.wdgt"));
+    }
+
+    // A change is read back from the library listed, even when the search for the Apple Widget
+    // Library would now find another one (a volume earlier in the order has gained one): the
+    // renamed entry is listed and highlighted, and no error shows.
+    void aChangeIsReadBackFromTheLibraryListed()
+    {
+        ManagerWorld w(false);
+        const QString later = w.dir.path() + "/volume1";
+        const QString listed = later + "/Library/Widgets";
+        ManagerWorld::makeBundle(listed, "Weather.wdgt");
+        Places::TestLayout layout;
+        layout.applicationFolder = w.dir.path();
+        layout.home = w.home;
+        layout.volumes = QStringList{w.volume, later};
+        layout.writeable = true;
+        Places::setTestLayout(layout);
+        w.open();
+        w.pick(ManagerWin::AppleWidgets);
+        QVERIFY(w.clickRow("Weather.wdgt"));
+        QVERIFY(QDir().mkpath(w.apple));
+        ManagerWorld::makeBundle(w.apple, "Other.wdgt");
+        w.dialogs.answers.push_back(listed + "/Storm.wdgt");
+        w.press("PushButton1");
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QCOMPARE(Entries::names(listed), QStringList{"Storm.wdgt"});
+        QCOMPARE(w.column(0), QStringList{"Storm.wdgt"});
+        QCOMPARE(w.column(3), QStringList{listed + "/Storm.wdgt"});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Storm.wdgt"));
     }
 
     // Rename works in the Apple Widget Library too; the suggested place is the personal one.
@@ -288,6 +318,64 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList{"Error in managerwin.ChangeButton"});
         QCOMPARE(snapshot(w.personal), before);
         QCOMPARE(w.column(0), (QStringList{"Clock.wdgt", "Copy.wdgt", "Off.wdgt1"}));
+    }
+
+    // The desktop's save dialog, a path through a bundle typed and confirmed: the dialog goes back
+    // to the bundle's folder with the bundle's name in the name field, and what the user then
+    // saves is done; nothing ever lands inside a bundle and no error shows.
+    void realDialogTakesNoPathThroughABundle_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");   // what the name field shows then
+        QTest::addColumn<QString>("then");    // typed next ("" nothing), then Save
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Save As, inside a bundle not there yet")
+            << "SaveButton" << "New.wdgt/Inside.wdgt" << "New.wdgt" << ""
+            << QStringList{"Clock.wdgt", "Copy.wdgt", "New.wdgt"};
+        QTest::newRow("Rename, a new name in a folder inside a bundle")
+            << "PushButton1" << "Copy.wdgt/en.lproj/Inside.wdgt" << "Copy.wdgt" << "Fresh.wdgt"
+            << QStringList{"Copy.wdgt", "Fresh.wdgt"};
+    }
+
+    void realDialogTakesNoPathThroughABundle()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, then);
+        QFETCH(QStringList, after);
+        ManagerWorld w;
+        const QStringList clock = snapshot(ManagerWorld::makeBundle(w.personal, "Clock.wdgt"));
+        const QStringList copy = snapshot(ManagerWorld::makeBundle(w.personal, "Copy.wdgt"));
+        w.open();
+        QVERIFY(w.clickRow("Clock.wdgt"));
+        DesktopSaveDialog dialogs;
+        QString named;
+        const bool shown = DialogDriver::whileShown([&] { w.press(button.toLatin1().constData()); }, [&](QDialog* dialog) {
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameField);
+            dialog->activateWindow();
+            nameField->setFocus();
+            Waiting::until([&] { return nameField->hasFocus(); });
+            nameField->clear();
+            QTest::keyClicks(nameField, typed);
+            QTest::keyClick(nameField, Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+            named = nameField->text();
+            if (!then.isEmpty()) {
+                nameField->setFocus();
+                QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(nameField, then);
+            }
+            QTest::keyClick(nameField, Qt::Key_Return);
+        });
+        QVERIFY(shown);
+        QCOMPARE(named, field);
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(Entries::names(w.personal), after);
+        QCOMPARE(snapshot(w.personal + "/Copy.wdgt"), copy);
+        QCOMPARE(snapshot(w.personal + "/" + after.last()), clock);
     }
 
     // A copy that is not whole (an entry it cannot make: a socket in a sub-folder, or a file the

@@ -43,24 +43,25 @@ private slots:
         auto* box = w.control<QCheckBox>("EnableBox");
         QVERIFY(box->isChecked());
 
-        // The list is filled again with no row highlighted: the group shows no widget and the
-        // box is off until a row is chosen again.
+        // The list is filled again with the renamed bundle highlighted and shown: a click on the
+        // box alone enables it again.
         w.clickEnableBox();
         QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt1"});
         QCOMPARE(ManagerWorld::snapshot(folder + "/Clock.wdgt1"), contents);
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt1"});
         QCOMPARE(w.column(2), QStringList{"Disabled"});
-        QCOMPARE(w.list()->selectedItems().size(), 0);
-        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt1"));
+        QCOMPARE(w.text("modDateText"), w.column(1).at(0));
         QVERIFY(!box->isChecked());
-        QVERIFY(!box->isEnabled());
+        QVERIFY(box->isEnabled());
 
-        QVERIFY(w.clickRow("Clock.wdgt1"));
-        QVERIFY(!box->isChecked());
         w.clickEnableBox();
         QCOMPARE(Entries::names(folder), QStringList{"Clock.wdgt"});
         QCOMPARE(ManagerWorld::read(bundle + "/en.lproj/Localizable.strings"), strings);
         QCOMPARE(w.column(2), QStringList{"Enabled"});
+        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QVERIFY(box->isChecked());
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
@@ -93,14 +94,17 @@ private slots:
         w.clickEnableBox();
         QVERIFY(w.dialogs.messages.isEmpty());
         QVERIFY(Files::isFolder(w.personal + "/" + result + "/en.lproj"));
-        // The list is filled again, also when nothing was renamed.
+        // The list is filled again, also when nothing was renamed, the entry highlighted under
+        // its name then.
         QVERIFY(w.rowOf("Later.wdgt") >= 0);
         QVERIFY(w.rowOf(result) >= 0);
-        QCOMPARE(w.list()->selectedItems().size(), 0);
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.list()->selectedItems().first()->text(0), result);
+        QCOMPARE(w.text("Nametext"), result);
     }
 
-    // The disabled name is taken: neither entry changes, the label shows the name asked for,
-    // the list is not filled again and the box keeps the user's value.
+    // The disabled name is taken: neither entry changes, the list is not filled again, and the
+    // highlighted row is shown as it is (its name, the box ticked).
     void nameTaken()
     {
         ManagerWorld w;
@@ -114,14 +118,10 @@ private slots:
         QCOMPARE(w.dialogs.messages, QStringList{errorMessage(EEXIST)});
         QCOMPARE(ManagerWorld::snapshot(w.personal), before);
         QCOMPARE(ManagerWorld::read(w.personal + "/Clock.wdgt1/only-here"), QByteArray("older"));
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt1"));
-        QVERIFY(!w.control<QCheckBox>("EnableBox")->isChecked());
-        QCOMPARE(w.list()->selectedItems().size(), 1);
-
-        // Choosing the row again shows the bundle as it is.
-        QVERIFY(w.clickRow("Clock.wdgt"));
         QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
         QVERIFY(w.control<QCheckBox>("EnableBox")->isChecked());
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.list()->selectedItems().first()->text(0), QStringLiteral("Clock.wdgt"));
     }
 
     void entryGone()
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
     }
 
-    // After a rename that failed, the label shows the name asked for, which is another entry's;
-    // the next click on the box acts on the highlighted row all the same, never on that entry.
+    // After a rename that failed, the next click on the box acts on the highlighted row again,
+    // never on the entry whose name was asked for.
     void afterAFailedRenameTheHighlightedRowIsActedOn()
     {
         ManagerWorld w;
@@ -148,15 +148,18 @@ private slots:
         QVERIFY(w.clickRow("My.Clock.wdgt"));
         w.clickEnableBox();
         QCOMPARE(w.dialogs.messages, QStringList{errorMessage(EEXIST)});
-        QCOMPARE(w.text("Nametext"), QStringLiteral("My.Clock.wdgt1"));
+        QCOMPARE(w.text("Nametext"), QStringLiteral("My.Clock.wdgt"));
         QCOMPARE(w.list()->selectedItems().value(0)->text(0), QStringLiteral("My.Clock.wdgt"));
 
-        // Ticked again: the highlighted My.Clock.wdgt is enabled already, so nothing is renamed
-        // (My.Clock.wdgt1 does not become My.wdgt) and the list is filled again.
+        // Unticked again: the highlighted My.Clock.wdgt is tried again, and My.Clock.wdgt1 never
+        // becomes My.wdgt.
+        auto* box = w.control<QCheckBox>("EnableBox");
+        QVERIFY(box->isChecked());
         w.clickEnableBox();
-        QCOMPARE(w.dialogs.messages.size(), 1);
+        QCOMPARE(w.dialogs.messages, (QStringList{errorMessage(EEXIST), errorMessage(EEXIST)}));
         QCOMPARE(ManagerWorld::snapshot(w.personal), before);
         QCOMPARE(w.column(0), (QStringList{"My.Clock.wdgt", "My.Clock.wdgt1"}));
+        QVERIFY(box->isChecked());
     }
 
     // The Apple Widget Library: the box is off, and its action does nothing there.

@@ -149,21 +149,40 @@ private slots:
         QVERIFY(w.dialogs.messages.isEmpty());
     }
 
-    // No volume has Library/Widgets: the listing fails before it changes anything.
-    void appleLibraryMissing()
+    // A library that cannot be listed (no volume has Library/Widgets, the everyday case on
+    // Linux) shows its message once and no row of the library listed before: the list and the
+    // group are empty, Rename, Save As and the box are off and clicks on them ask and change
+    // nothing. A library chosen then is listed as ever, with no message.
+    void aLibraryThatCannotBeListedShowsNoRows()
     {
         ManagerWorld w(false);
         ManagerWorld::makeBundle(w.personal, "Clock.wdgt");
         w.open();
         QVERIFY(w.clickRow("Clock.wdgt"));
-        w.choose(ManagerWin::AppleWidgets);
+        w.pick(ManagerWin::AppleWidgets);
+        QCOMPARE(w.control<QComboBox>("PopupMenu1")->currentIndex(), int(ManagerWin::AppleWidgets));
         QCOMPARE(w.dialogs.messages, QStringList{"error in loadlibrary in ManagerWin"});
+        QCOMPARE(w.list()->topLevelItemCount(), 0);
+        QCOMPARE(w.text("Nametext"), QString());
+        QCOMPARE(w.text("modDateText"), QString());
+        QVERIFY(!w.control<QCheckBox>("EnableBox")->isChecked());
+        for (const char* control : {"EnableBox", "PushButton1", "SaveButton"})
+            QVERIFY2(!w.control(control)->isEnabled(), control);
+
+        const QStringList before = ManagerWorld::snapshot(w.dir.path());
+        w.dialogs.answers = {w.personal + "/Moved.wdgt", w.personal + "/Moved.wdgt"};
+        w.press("PushButton1");
+        w.press("SaveButton");
+        w.clickEnableBox();
+        QVERIFY(w.dialogs.fileRequests.isEmpty());
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QCOMPARE(ManagerWorld::snapshot(w.dir.path()), before);
+
+        w.pick(ManagerWin::PersonalWidgets);
         QCOMPARE(w.column(0), QStringList{"Clock.wdgt"});
-        // The row stays highlighted and shown; Save As keeps its state.
-        QCOMPARE(w.list()->selectedItems().size(), 1);
-        QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
+        QCOMPARE(w.dialogs.messages.size(), 1);
+        QVERIFY(w.clickRow("Clock.wdgt"));
         QVERIFY(w.control("SaveButton")->isEnabled());
-        QVERIFY(!w.control("EnableBox")->isEnabled());
     }
 
     // A click on any cell fills the three fields and selects the row; nothing is renamed.

@@ -7,9 +7,12 @@
 #include "support/TestRegistry.h"
 
 #include "platform/Entries.h"
+#include "platform/Files.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <cerrno>
 
 class ManagerSelectionTest : public QObject {
     Q_OBJECT
@@ -163,14 +166,151 @@ private slots:
         QCOMPARE(ManagerWorld::snapshot(w.personal + "/" + after.last()), clockContents);
     }
 
-    // Each way of leaving no row highlighted: the group then shows no widget (no name, no date,
+    // After a change that succeeded the library is listed anew and the entry the change made is
+    // highlighted when the list holds it, else the entry acted on when it still is there, else
+    // none; the group shows the highlighted row (its name, date and state, the box on in a
+    // personal library), so the next click acts on it at once.
+    void aChangeHighlightsWhatItMade_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("action");        // the control clicked
+        QTest::addColumn<QString>("answer");        // the save dialog's, relative to the home folder
+        QTest::addColumn<QStringList>("listed");    // the list then
+        QTest::addColumn<QString>("highlighted");   // "" for none
+        const int personal = ManagerWin::PersonalWidgets;
+        const int sandbox = ManagerWin::PersonalSandbox;
+        const int apple = ManagerWin::AppleWidgets;
+        const QStringList two{"Alarm.wdgt", "Clock.wdgt"};
+        QTest::newRow("the box: disabled") << personal << two << "Clock.wdgt" << "EnableBox" << ""
+                                           << QStringList{"Alarm.wdgt", "Clock.wdgt1"} << "Clock.wdgt1";
+        QTest::newRow("the box: enabled, in the sandbox")
+            << sandbox << QStringList{"My.Clock.wdgt1", "Notes"} << "My.Clock.wdgt1" << "EnableBox" << ""
+            << QStringList{"My.wdgt", "Notes"} << "My.wdgt";
+        QTest::newRow("the box: nothing to rename") << personal << QStringList{"Alarm.wdgt", "Notes"} << "Notes"
+                                                    << "EnableBox" << "" << QStringList{"Alarm.wdgt", "Notes"}
+                                                    << "Notes";
+        QTest::newRow("Rename in its own folder") << personal << two << "Clock.wdgt" << "PushButton1"
+                                                  << "Library/Widgets/Zoo.wdgt"
+                                                  << QStringList{"Alarm.wdgt", "Zoo.wdgt"} << "Zoo.wdgt";
+        QTest::newRow("Rename, the folder named through a link") << personal << two << "Alarm.wdgt" << "PushButton1"
+                                                                 << "Link/Widgets/Bell.wdgt"
+                                                                 << QStringList{"Bell.wdgt", "Clock.wdgt"}
+                                                                 << "Bell.wdgt";
+        QTest::newRow("Rename into another library") << sandbox << two << "Clock.wdgt" << "PushButton1"
+                                                     << "Library/Widgets/Clock.wdgt"
+                                                     << QStringList{"Alarm.wdgt"} << "";
+        QTest::newRow("Rename in the Apple Widget Library") << apple << two << "Alarm.wdgt" << "PushButton1"
+                                                            << "../volume0/Library/Widgets/Bell.wdgt"
+                                                            << QStringList{"Bell.wdgt", "Clock.wdgt"}
+                                                            << "Bell.wdgt";
+        QTest::newRow("Save As in the library listed") << personal << two << "Clock.wdgt" << "SaveButton"
+                                                       << "Library/Widgets/Copy.wdgt"
+                                                       << QStringList{"Alarm.wdgt", "Clock.wdgt", "Copy.wdgt"}
+                                                       << "Copy.wdgt";
+        QTest::newRow("Save As into another library") << sandbox << two << "Clock.wdgt" << "SaveButton"
+                                                      << "Library/Widgets/Copy.wdgt" << two << "Clock.wdgt";
+    }
+
+    void aChangeHighlightsWhatItMade()
+    {
+        QFETCH(int, library);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, clicked);
+        QFETCH(QString, action);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, highlighted);
+        ManagerWorld w;
+        const QString folder = library == ManagerWin::PersonalWidgets ? w.personal
+                             : library == ManagerWin::PersonalSandbox ? w.sandbox
+                                                                      : w.apple;
+        for (const QString& name : std::as_const(entries))
+            ManagerWorld::makeBundle(folder, name);
+        QVERIFY(QFile::link(w.home + "/Library", w.home + "/Link"));
+        w.open();
+        w.pick(library);
+        QVERIFY(w.clickRow(clicked));
+        if (!answer.isEmpty())
+            w.dialogs.answers.push_back(QDir::cleanPath(w.home + "/" + answer));
+        if (action == QLatin1String("EnableBox"))
+            w.clickEnableBox();
+        else
+            w.press(action.toLatin1().constData());
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QVERIFY(w.dialogs.answers.empty());
+        QCOMPARE(w.column(0), listed);
+
+        const QList<QTreeWidgetItem*> selected = w.list()->selectedItems();
+        QCOMPARE(selected.size(), highlighted.isEmpty() ? 0 : 1);
+        const int row = w.rowOf(highlighted);
+        auto* box = w.control<QCheckBox>("EnableBox");
+        QCOMPARE(w.text("Nametext"), highlighted);
+        QCOMPARE(w.text("modDateText"), highlighted.isEmpty() ? QString() : w.column(1).at(row));
+        QCOMPARE(box->isChecked(), !highlighted.isEmpty() && w.column(2).at(row) == QLatin1String("Enabled"));
+        QCOMPARE(box->isEnabled(), !highlighted.isEmpty() && library != ManagerWin::AppleWidgets);
+        QCOMPARE(w.control("PushButton1")->isEnabled(), !highlighted.isEmpty());
+        QCOMPARE(w.control("SaveButton")->isEnabled(), !highlighted.isEmpty() && library != ManagerWin::AppleWidgets);
+        if (!highlighted.isEmpty()) {
+            QCOMPARE(selected.first()->text(0), highlighted);
+            QCOMPARE(selected.first()->text(3), folder + "/" + highlighted);
+        }
+    }
+
+    // A change that fails leaves the row acted on highlighted, and the group shows that row as
+    // it is on disk (never the name that was asked for); nothing on disk changes.
+    void aFailedChangeLeavesTheRowShown_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        const QString taken = QStringLiteral("Error code: %1 %2").arg(EEXIST).arg(Files::errorText(EEXIST));
+        const QString changeFailed = QStringLiteral("Error in managerwin.ChangeButton");
+        QTest::newRow("the box: the disabled name taken") << "Clock.wdgt" << "EnableBox" << taken;
+        QTest::newRow("the box: the enabled name taken") << "My.Clock.wdgt1" << "EnableBox" << taken;
+        QTest::newRow("Rename: the name taken") << "Clock.wdgt" << "PushButton1" << changeFailed;
+        QTest::newRow("Save As: the name taken") << "Clock.wdgt" << "SaveButton" << changeFailed;
+    }
+
+    void aFailedChangeLeavesTheRowShown()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        ManagerWorld w;
+        for (const char* name : {"Clock.wdgt", "Clock.wdgt1", "My.Clock.wdgt1", "My.wdgt"})
+            ManagerWorld::makeBundle(w.personal, QString::fromLatin1(name));
+        const QStringList before = ManagerWorld::snapshot(w.personal);
+        w.open();
+        QVERIFY(w.clickRow(clicked));
+        const int row = w.rowOf(clicked);
+        const bool enabled = w.column(2).at(row) == QLatin1String("Enabled");
+        w.dialogs.answers.push_back(w.personal + "/Clock.wdgt1");
+        if (action == QLatin1String("EnableBox"))
+            w.clickEnableBox();
+        else
+            w.press(action.toLatin1().constData());
+        QCOMPARE(w.dialogs.messages, QStringList{message});
+        QCOMPARE(ManagerWorld::snapshot(w.personal), before);
+        QCOMPARE(w.list()->selectedItems().size(), 1);
+        QCOMPARE(w.list()->selectedItems().first()->text(0), clicked);
+        QCOMPARE(w.text("Nametext"), clicked);
+        QCOMPARE(w.text("modDateText"), w.column(1).at(row));
+        auto* box = w.control<QCheckBox>("EnableBox");
+        QCOMPARE(box->isChecked(), enabled);
+        QVERIFY(box->isEnabled());
+    }
+
+    // Each way of leaving no row highlighted (a change whose entries are no longer listed among
+    // them): the group then shows no widget (no name, no date,
     // the box unticked), Enabled, Rename and Save As are off and a click on them changes nothing
     // and asks nothing; Show still acts. A row highlighted again turns them on, showing it.
     void noRowHighlighted_data()
     {
         QTest::addColumn<QString>("road");
-        for (const char* road : {"a fresh window", "Ctrl+click on the highlighted row", "Rename", "Save As",
-                                 "the Enabled box", "another library chosen"})
+        for (const char* road : {"a fresh window", "Ctrl+click on the highlighted row", "Rename into another library",
+                                 "another library chosen"})
             QTest::newRow(road) << road;
     }
 
@@ -185,16 +325,13 @@ private slots:
         if (road != QLatin1String("a fresh window")) {
             QVERIFY(w.clickRow("Clock.wdgt"));
             QCOMPARE(w.text("Nametext"), QStringLiteral("Clock.wdgt"));
-            w.dialogs.answers.push_back(w.personal + "/Moved.wdgt");
+            // Moved out of the library listed: neither the entry made nor the one acted on is listed.
+            w.dialogs.answers.push_back(w.sandbox + "/Moved.wdgt");
         }
         if (road == QLatin1String("Ctrl+click on the highlighted row"))
             QVERIFY(w.clickRow("Clock.wdgt", 1, Qt::ControlModifier));
-        else if (road == QLatin1String("Rename"))
+        else if (road == QLatin1String("Rename into another library"))
             w.press("PushButton1");
-        else if (road == QLatin1String("Save As"))
-            w.press("SaveButton");
-        else if (road == QLatin1String("the Enabled box"))
-            w.clickEnableBox();
         else if (road == QLatin1String("another library chosen"))
             w.choose(ManagerWin::PersonalSandbox);
         QVERIFY(w.dialogs.messages.isEmpty());

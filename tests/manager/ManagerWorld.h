@@ -95,6 +95,20 @@ public:
     }
 
     void choose(int library) { control<QComboBox>("PopupMenu1")->setCurrentIndex(library); }
+    // The user's choice of a library in the pop-up, by its keys: Home for the first item, End
+    // for the last (passing no other), Home then Down for one between.
+    void pick(int library)
+    {
+        auto* popup = control<QComboBox>("PopupMenu1");
+        popup->setFocus();
+        if (library == popup->count() - 1) {
+            QTest::keyClick(popup, Qt::Key_End);
+            return;
+        }
+        QTest::keyClick(popup, Qt::Key_Home);
+        for (int i = 0; i < library; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+    }
     void press(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     // The user's click on the check box: it flips, then its action runs.
     void clickEnableBox()

@@ -9,6 +9,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDirIterator>
+#include <QFileSystemModel>
 #include <QListView>
 #include <QToolButton>
 #include <QUrl>
@@ -59,6 +62,34 @@ QModelIndex rowIndex(QAbstractItemView* view, const QString& name)
             return index;
     }
     return {};
+}
+
+// The save request of the manager's Save As and Rename, in a folder: bundles, enabled or
+// disabled, are documents.
+FileRequest bundleSaveRequest(const QString& folder)
+{
+    FileRequest request;
+    request.title = QStringLiteral("Save your Widget");
+    request.prompt = QStringLiteral("Enter your new widget Name (make sure it ends with .wdgt");
+    request.startFolder = folder;
+    request.defaultName = QStringLiteral("1Clock.wdgt");
+    request.offerReplace = false;
+    request.isDocument = [](const QString& name) {
+        return name.endsWith(QLatin1String(".wdgt")) || name.endsWith(QLatin1String(".wdgt1"));
+    };
+    return request;
+}
+
+// Every entry below a folder, by its path relative to it.
+QStringList treeOf(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(folder.size());
+    entries.sort();
+    return entries;
 }
 }
 
@@ -537,6 +568,162 @@ private slots:
             if (road != "look in" || QDir::cleanPath(visited) != QDir::cleanPath(placePath))
                 QVERIFY2(!visited.contains(QLatin1String(".wdgt")), qPrintable(visited));
         }
+    }
+
+    // A typed answer whose path runs through a bundle (one that is there or a name a bundle
+    // would have, followed by more of the path), whether the rest is there or not, is never the
+    // answer: Save or Return goes back to the folder holding the outermost bundle with its name
+    // in the name field and "Save" on the button, and Save then answers the bundle. A new name,
+    // in the folder shown or in an ordinary folder (there or not), is answered as ever.
+    void saveDialogTakesNoPathThroughABundle_data()
+    {
+        QTest::addColumn<QString>("typed");    // relative to Library, or in full after "<full>"
+        QTest::addColumn<bool>("saveButton");  // Save clicked; else Return in the name field
+        QTest::addColumn<QString>("answer");   // relative to the folder; "" when the dialog stays
+        QTest::addColumn<QString>("shown");    // where it stays then
+        QTest::addColumn<QString>("field");    // and what the name field shows
+        const QString lib = QStringLiteral("Library");
+        QTest::newRow("a new name in a folder inside a bundle, Save")
+            << "Clock.wdgt/images/Inside.wdgt" << true << "" << lib << "Clock.wdgt";
+        QTest::newRow("a new name in a folder inside a bundle, Return")
+            << "Clock.wdgt/images/Inside.wdgt" << false << "" << lib << "Clock.wdgt";
+        QTest::newRow("a new name in a folder not there inside a bundle")
+            << "Clock.wdgt/missing/Inside.wdgt" << true << "" << lib << "Clock.wdgt";
+        QTest::newRow("a new name right inside a bundle") << "Clock.wdgt/Inside.wdgt" << false << "" << lib
+                                                          << "Clock.wdgt";
+        QTest::newRow("a file's name inside a bundle") << "Clock.wdgt/notes" << true << "" << lib << "Clock.wdgt";
+        QTest::newRow("inside a disabled bundle") << "Off.wdgt1/New.wdgt" << true << "" << lib << "Off.wdgt1";
+        QTest::newRow("inside a bundle not there yet") << "New.wdgt/Inside.wdgt" << false << "" << lib << "New.wdgt";
+        QTest::newRow("in full, inside a bundle inside a bundle elsewhere")
+            << "<full>Outer.wdgt/Inner.wdgt/New.wdgt" << false << "" << "" << "Outer.wdgt";
+        QTest::newRow("through a link that leads into a bundle") << "Folder/Into/New.wdgt" << true << "" << lib
+                                                                 << "Clock.wdgt";
+        QTest::newRow("a new name") << "New.wdgt" << true << "Library/New.wdgt" << "" << "";
+        QTest::newRow("a new name in an ordinary folder")
+            << "Folder/Inner/New.wdgt" << false << "Library/Folder/Inner/New.wdgt" << "" << "";
+        QTest::newRow("a new name in an ordinary folder not there")
+            << "Nowhere/New.wdgt" << true << "Library/Nowhere/New.wdgt" << "" << "";
+    }
+
+    void saveDialogTakesNoPathThroughABundle()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saveButton);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QFETCH(QString, field);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir root(dir.path());
+        for (const char* folder : {"Library/Clock.wdgt/images", "Library/Off.wdgt1", "Library/Folder/Inner",
+                                   "Outer.wdgt/Inner.wdgt"})
+            QVERIFY(root.mkpath(folder));
+        QFile notes(root.filePath("Library/Clock.wdgt/notes"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        QVERIFY(QFile::link(root.filePath("Library/Clock.wdgt/images"), root.filePath("Library/Folder/Into")));
+        const QStringList before = treeOf(root.path());
+        FileRequest request = bundleSaveRequest(root.filePath("Library"));
+
+        QString chosen = QStringLiteral("<not answered>");
+        bool stayed = false;
+        QString standsIn, named, caption;
+        const bool opened = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); },
+            [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QPushButton* save = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                QVERIFY(nameField && save);
+                files->activateWindow();
+                Waiting::until([&] { return files->isActiveWindow(); });
+                QTest::mouseClick(nameField, Qt::LeftButton);
+                Waiting::until([&] { return nameField->hasFocus(); });
+                QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(nameField, typed.startsWith("<full>") ? root.filePath(typed.mid(6)) : typed);
+                if (saveButton)
+                    QTest::mouseClick(save, Qt::LeftButton);
+                else
+                    QTest::keyClick(nameField, Qt::Key_Return);
+                QTest::qWait(0);
+                stayed = files->isVisible();
+                if (!stayed)
+                    return;
+                standsIn = files->directory().absolutePath();
+                named = nameField->text();
+                caption = save->text();
+                QTest::mouseClick(save, Qt::LeftButton);
+            });
+        QVERIFY(opened);
+        QCOMPARE(stayed, answer.isEmpty());
+        QCOMPARE(treeOf(root.path()), before);
+        if (!answer.isEmpty()) {
+            QCOMPARE(chosen, root.filePath(answer));
+            return;
+        }
+        QCOMPARE(standsIn, QDir(root.filePath(shown)).absolutePath());
+        QCOMPARE(named, field);
+        QCOMPARE(caption, QFileDialog::tr("&Save"));
+        QCOMPARE(chosen, QDir(standsIn).filePath(field));
+    }
+
+    // The name field's completion never lists what a bundle holds, whether the path typed names
+    // the bundle or leads into it through a link, even once the dialog's file model has read
+    // the bundle; an ordinary folder's entries are offered as ever.
+    void saveDialogCompletesNothingInABundle_data()
+    {
+        QTest::addColumn<QString>("typed");     // a folder typed with its "/", relative to the folder
+        QTest::addColumn<QString>("letter");    // then the first letters of an entry in it
+        QTest::addColumn<QString>("offered");   // what the completion then lists; "" nothing
+        QTest::newRow("a bundle") << "Clock.wdgt/" << "i" << "";
+        QTest::newRow("a disabled bundle") << "Off.wdgt1/" << "i" << "";
+        QTest::newRow("a folder inside a bundle") << "Clock.wdgt/images/" << "d" << "";
+        QTest::newRow("a link that leads into a bundle") << "Folder/Into/" << "d" << "";
+        QTest::newRow("an ordinary folder") << "Folder/" << "Inn" << "Folder/Inner";
+    }
+
+    void saveDialogCompletesNothingInABundle()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, letter);
+        QFETCH(QString, offered);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir root(dir.path());
+        for (const char* folder : {"Clock.wdgt/images/deep", "Off.wdgt1/images", "Folder/Inner"})
+            QVERIFY(root.mkpath(folder));
+        QVERIFY(QFile::link(root.filePath("Clock.wdgt/images"), root.filePath("Folder/Into")));
+        FileRequest request = bundleSaveRequest(root.path());
+
+        QStringList listed{QStringLiteral("<not typed>")};
+        bool popupShown = false;
+        const bool opened = DialogDriver::whileShown([&] { Dialogs::saveFile(request); }, [&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* model = files->findChild<QFileSystemModel*>();
+            QVERIFY(nameField && nameField->completer() && model);
+            files->activateWindow();
+            Waiting::until([&] { return files->isActiveWindow(); });
+            QTest::mouseClick(nameField, Qt::LeftButton);
+            Waiting::until([&] { return nameField->hasFocus(); });
+            QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(nameField, typed);
+            // The dialog's file model has read the folder typed: its entries are there to offer.
+            const QModelIndex folder = model->index(root.filePath(typed));
+            QVERIFY(folder.isValid());
+            model->fetchMore(folder);
+            Waiting::until([&] { return model->rowCount(folder) > 0; });
+            QTest::keyClicks(nameField, letter);
+            QCompleter* completer = nameField->completer();
+            listed.clear();
+            for (int i = 0; completer->setCurrentRow(i); ++i)
+                listed << completer->currentCompletion();
+            popupShown = completer->popup()->isVisible();
+        });
+        QVERIFY(opened);
+        QCOMPARE(listed, offered.isEmpty() ? QStringList() : QStringList{offered});
+        QCOMPARE(popupShown, !offered.isEmpty());
     }
 
     // A dialog shown once a window has closed belongs to a window that stays: the closed

@@ -338,7 +338,8 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::newRow("ordinary") << "MyWidget.css" << "MyWidget.css";
         QTest::newRow("unreserved") << "a-b_c.d~E9.js" << "a-b_c.d~E9.js";
-        QTest::newRow("kept punctuation") << "a!$()*+,;=@.js" << "a!$()*+,;=@.js";
+        QTest::newRow("kept punctuation") << "a!$()*+,=@.js" << "a!$()*+,=@.js";
+        QTest::newRow("semicolon") << "Tea;Coffee.css" << "Tea%3BCoffee.css";
         QTest::newRow("query mark") << "Why?.js" << "Why%3F.js";
         QTest::newRow("number sign") << "Clock#2.css" << "Clock%232.css";
         QTest::newRow("percent") << "100%.js" << "100%25.js";
@@ -406,6 +407,8 @@ private slots:
                                     << refs.arg("Why%3F") << "Why?";
         QTest::newRow("number sign") << refs.arg("GoodbyeWorld") << "GoodbyeWorld" << "Clock #2"
                                      << refs.arg("Clock%232") << "Clock#2";
+        QTest::newRow("semicolon") << refs.arg("GoodbyeWorld") << "GoodbyeWorld" << "Tea; Coffee"
+                                   << refs.arg("Tea%3BCoffee") << "Tea;Coffee";
         QTest::newRow("renamed again from an encoded name") << refs.arg("Say%22Hi") << "Say\"Hi" << "100 %"
                                                             << refs.arg("100%25") << "100%";
     }

@@ -47,15 +47,21 @@ QString openInChromium(const EditorFixture& f, const QString& page, QString* dom
     return QString::fromUtf8(EditorFixture::read(log));
 }
 
+// The lines of what the browser logged that hold a text, one a line.
+QString linesWith(const QString& log, const QString& text)
+{
+    QStringList found;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (line.contains(text))
+            found += line;
+    }
+    return found.join(QLatin1Char('\n'));
+}
+
 // The script errors in what the browser logged, one a line.
 QString uncaughtErrors(const QString& log)
 {
-    QStringList errors;
-    for (const QString& line : log.split(QLatin1Char('\n'))) {
-        if (line.contains(QStringLiteral("Uncaught")))
-            errors += line;
-    }
-    return errors.join(QLatin1Char('\n'));
+    return linesWith(log, QStringLiteral("Uncaught"));
 }
 
 // A copy of the main HTML beside it, which once loaded tells whether its style sheet hid the
@@ -187,7 +193,8 @@ private slots:
 
     // A display name holding characters that mean something in a web address or in the page's
     // markup: the files keep their names (the Info.plist names the main HTML as a plain file
-    // name), and the page opened in the browser still loads its own style sheet and script.
+    // name), and the page opened in the browser still loads its own style sheet (the back is
+    // hidden by it) and script.
     void nameWithAddressCharactersRunsInABrowser_data()
     {
         QTest::addColumn<QString>("display");
@@ -201,6 +208,10 @@ private slots:
         QTest::newRow("character reference") << "Tom&copy" << "Tom&copy";
         QTest::newRow("space and accent") << "Café Clock" << "CaféClock";
         QTest::newRow("no-break space") << QStringLiteral("Tide\u00A0Clock") << QStringLiteral("Tide\u00A0Clock");
+        QTest::newRow("semicolon") << "Tea; Coffee" << "Tea;Coffee";
+        // Every printable ASCII punctuation mark a name may hold (all but "/").
+        QTest::newRow("every punctuation mark") << "Mark !\"#$%&'()*+,-.:;<=>?@[\\]^_`{|}~ End"
+                                                << "Mark!\"#$%&'()*+,-.:;<=>?@[\\]^_`{|}~End";
     }
 
     void nameWithAddressCharactersRunsInABrowser()
@@ -231,7 +242,9 @@ private slots:
         QVERIFY2(dom.contains(QStringLiteral(">Done</button>")), qPrintable(dom));   // the page's own script ran
         const QString probed = probeInChromium(f, bundle, mainHtml);
         QVERIFY2(uncaughtErrors(probed).isEmpty(), qPrintable(uncaughtErrors(probed)));
-        QVERIFY2(probed.contains(QStringLiteral("PROBE none Goodbye, World! block")), qPrintable(probed));
+        // "none": the style sheet hid the back.
+        QVERIFY2(probed.contains(QStringLiteral("PROBE none Goodbye, World! block")),
+                 qPrintable(linesWith(probed, QStringLiteral("PROBE"))));
     }
 };
 
