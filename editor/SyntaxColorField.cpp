@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,7 @@ SyntaxColorField::SyntaxColorField(QWidget* parent)
     setFont(unshaped);
 
     connect(document(), &QTextDocument::contentsChange, this, &SyntaxColorField::documentContentsChange);
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { levelAdded_ = true; });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SyntaxColorField::selectionMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &SyntaxColorField::selectionMoved);
     Event_Open();
@@ -161,25 +163,7 @@ void SyntaxColorField::selectionMoved()
 void SyntaxColorField::documentContentsChange(int from, int removed, int added)
 {
     // `removed` is the document's own count, which may include its closing paragraph break.
-    // The line ends first: the paragraph breaks that the change took away and put in. The text
-    // before `from` is unchanged, and every break put in lies in [from, from + added).
-    {
-        QTextDocument* doc = document();
-        const int blocks = doc->blockCount();
-        const int count = doc->characterCount();
-        // A typed key or a deletion within a line (nothing taken away, or nothing put in, and
-        // as many paragraphs as before) changes no line end.
-        const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
-        if (!ownEdits_ && !withinLines) {   // replaceRanges keeps the line ends itself
-            const int last = count - 1;
-            const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
-            const int put = added <= 0 ? 0
-                : doc->findBlock(std::clamp(from + added, 0, last)).blockNumber() - first;
-            replaceLineEnds(first, knownBlocks_ - blocks + put, put);
-        }
-        knownBlocks_ = blocks;
-        knownChars_ = count;
-    }
+    followLineEnds(from, added);
     if (!ownEdits_ && !settingFileText_ && (added > 0 || removed > 0))
         emit userEdited();
     if (inContentsChange_)
@@ -448,6 +432,12 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
             Event_TextChange(start, added, caret, 0);
         }
         cursor.endEditBlock();
+        if (!newLineEndChanges_.isEmpty()) {   // the document reported no change to take them
+            keepLineEndChanges(document()->availableUndoSteps());
+            undoLevel_ = document()->availableUndoSteps();
+            redoAvailable_ = document()->isRedoAvailable();
+            levelAdded_ = false;
+        }
         QTextCursor widgetCursor = textCursor();
         widgetCursor.setPosition(caret);
         setTextCursor(widgetCursor);
@@ -479,6 +469,11 @@ void SyntaxColorField::setFileText(const FileText& file)
     knownChars_ = document()->characterCount();
     if (lineEnds_.size() != knownBlocks_ - 1)   // never, as long as widgets break lines alike
         replaceLineEnds(0, int(lineEnds_.size()), knownBlocks_ - 1);
+    // A new text starts a new history: the document has none to undo.
+    forgetLineEndChanges();
+    undoLevel_ = document()->availableUndoSteps();
+    redoAvailable_ = document()->isRedoAvailable();
+    levelAdded_ = false;
     fileRevision_ = document()->revision();
 }
 
@@ -508,10 +503,140 @@ void SyntaxColorField::replaceLineEnds(int first, int removed, int added)
     const FileText::LineEnd typed = file_.typedLineEnd();
     if (first < 0 || removed < 0 || added < 0 || first + removed > lineEnds_.size()) {
         lineEnds_ = FileText::LineEnds(std::max(document()->blockCount() - 1, 0), typed);
+        forgetLineEndChanges();
         return;
     }
     if (removed == 0 && added == 0)
         return;
+    newLineEndChanges_.append({0, first, lineEnds_.mid(first, removed), FileText::LineEnds(added, typed)});
     lineEnds_.remove(first, removed);
     lineEnds_.insert(first, added, typed);
+}
+
+// The line ends after a change of the document's text. An undo or a redo puts back the ends of
+// the levels it passes; any other change is an edit: a typed key or a deletion within a line
+// changes no end, otherwise the breaks in the range the document reports give way to those it
+// put in, with the typed end.
+void SyntaxColorField::followLineEnds(int from, int added)
+{
+    QTextDocument* doc = document();
+    const int blocks = doc->blockCount();
+    const int count = doc->characterCount();
+    const int level = doc->availableUndoSteps();
+    const bool redoAvailable = doc->isRedoAvailable();
+    const bool levelAdded = std::exchange(levelAdded_, false);
+    // An undo or a redo moves along the document's history and adds no step to it: an undo
+    // leaves a step to redo, a redo takes one that was there. (An edit that adds no step joins
+    // the last one and stays at its level.)
+    const bool travelled = !levelAdded && !ownEdits_ && !settingFileText_
+        && ((level < undoLevel_ && redoAvailable) || (level > undoLevel_ && redoAvailable_));
+    if (!travelled || !travelLineEnds(level, blocks)) {
+        // The text before `from` is unchanged, and every break put in lies in [from, from + added).
+        const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
+        const bool sameLength = blocks == knownBlocks_ && count == knownChars_;
+        if (!ownEdits_ && !withinLines && !(sameLength && !charactersChanged(from, added))) {
+            // (replaceRanges keeps the line ends itself)
+            const int last = count - 1;
+            const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
+            const int put = added <= 0 ? 0
+                : doc->findBlock(std::clamp(from + added, 0, last)).blockNumber() - first;
+            replaceLineEnds(first, knownBlocks_ - blocks + put, put);
+        }
+        if (travelled)
+            forgetLineEndChanges();   // what was kept does not fit the document's history
+        else
+            keepLineEndChanges(level);
+    }
+    knownBlocks_ = blocks;
+    knownChars_ = count;
+    undoLevel_ = level;
+    redoAvailable_ = redoAvailable;
+}
+
+// Whether an edit that kept the length of the text changed characters in [from, from + added),
+// or only the formats there: Return in an empty paragraph first gives it a fresh format (a change
+// of its own, and an undo step), which the document reports as that paragraph taken away and put
+// in again. A paragraph whose characters an edit changed has the document's revision.
+bool SyntaxColorField::charactersChanged(int from, int added) const
+{
+    const QTextDocument* doc = document();
+    const int revision = doc->revision();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= from + added;
+         block = block.next()) {
+        if (block.revision() == revision)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// ends[first, first + count) replaced by `put`.
+void splice(FileText::LineEnds& ends, qsizetype first, qsizetype count, const FileText::LineEnds& put)
+{
+    const qsizetype common = std::min(count, put.size());
+    std::copy_n(put.cbegin(), common, ends.begin() + first);
+    if (count > common) {
+        ends.remove(first + common, count - common);
+    } else if (put.size() > common) {
+        ends.insert(first + common, put.size() - common, FileText::LineEnd{});
+        std::copy(put.cbegin() + common, put.cend(), ends.begin() + first + common);
+    }
+}
+
+} // namespace
+
+// An undo (to a level below the last) takes back the kept changes of the levels it passes, the
+// newest first; a redo makes them again, the oldest first. Answers false, and changes nothing,
+// when they do not fit the ends held or the document's paragraphs.
+bool SyntaxColorField::travelLineEnds(int toLevel, int blocks)
+{
+    const bool back = toLevel < undoLevel_;
+    const auto byLevel = [](int level, const LineEndChange& change) { return level < change.level; };
+    const auto begin = std::upper_bound(lineEndChanges_.cbegin(), lineEndChanges_.cend(),
+                                        std::min(toLevel, undoLevel_), byLevel);
+    const auto end = std::upper_bound(begin, lineEndChanges_.cend(), std::max(toLevel, undoLevel_), byLevel);
+    if (begin == end)
+        return lineEnds_.size() == blocks - 1;
+    FileText::LineEnds ends = lineEnds_;
+    for (qsizetype k = 0; k < end - begin; ++k) {
+        const LineEndChange& change = back ? *(end - 1 - k) : *(begin + k);
+        const FileText::LineEnds& taken = back ? change.after : change.before;
+        const FileText::LineEnds& put = back ? change.before : change.after;
+        if (change.first + taken.size() > ends.size()
+            || !std::equal(taken.cbegin(), taken.cend(), ends.cbegin() + change.first))
+            return false;
+        splice(ends, change.first, taken.size(), put);
+    }
+    if (ends.size() != blocks - 1)
+        return false;
+    lineEnds_ = std::move(ends);
+    return true;
+}
+
+// A new edit: its changes are kept at the level it leads to. What could be redone before it is
+// gone, as the document's redo steps are; a level below the last means the document's history
+// was cleared.
+void SyntaxColorField::keepLineEndChanges(int level)
+{
+    if (level < undoLevel_) {
+        lineEndChanges_.clear();
+    } else {
+        const auto byLevel = [](int l, const LineEndChange& change) { return l < change.level; };
+        lineEndChanges_.erase(std::upper_bound(lineEndChanges_.begin(), lineEndChanges_.end(), undoLevel_, byLevel),
+                              lineEndChanges_.end());
+    }
+    if (level > 0) {   // without an undo history there is nothing to keep them for
+        for (LineEndChange& change : newLineEndChanges_) {
+            change.level = level;
+            lineEndChanges_.append(std::move(change));
+        }
+    }
+    newLineEndChanges_.clear();
+}
+
+void SyntaxColorField::forgetLineEndChanges()
+{
+    lineEndChanges_.clear();
+    newLineEndChanges_.clear();
 }

@@ -83,9 +83,9 @@ public:
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
 
     // The text of a file. The field shows one paragraph per line and keeps each line's own end
-    // beside them (text widgets give every line end back as one paragraph break); a line end
-    // typed (Return or Shift+Return, kit/LineBreakKeys.h) or pasted takes the file's own
-    // (FileText::typedLineEnd).
+    // beside them (text widgets give every line end back as one paragraph break), through undo
+    // and redo as well; a line end typed (Return or Shift+Return, kit/LineBreakKeys.h) or pasted
+    // takes the file's own (FileText::typedLineEnd).
     void setFileText(const FileText& file);
     void setFileText(const QString& text);   // a text of the program's own (FileText::fromText)
     FileText fileText() const;               // the file as the field holds it now
@@ -131,6 +131,11 @@ private:
     void endBatch();
     bool raiseKeyDown(const QString& key);
     void replaceLineEnds(int first, int removed, int added);
+    void followLineEnds(int from, int added);
+    bool charactersChanged(int from, int added) const;
+    bool travelLineEnds(int toLevel, int blocks);
+    void keepLineEndChanges(int level);
+    void forgetLineEndChanges();
 
     KeywordList keywords_;
     QColor keywordColor_;
@@ -157,4 +162,21 @@ private:
     int knownBlocks_ = 1;            // the paragraphs at the last text change
     int knownChars_ = 1;             // the document's characters then
     int fileRevision_ = -1;
+
+    // The line ends follow the document's own undo history. Every edit that changes them is kept
+    // with the undo level it leads to (the document's availableUndoSteps after it); an undo or
+    // a redo puts back exactly what the edits of the levels it passes took away or put in. The
+    // document reports an undo or redo of an edit made of many parts as one change spanning
+    // them all, which would give every line in between the typed line end.
+    struct LineEndChange {
+        int level;                    // the document's undo steps after the edit
+        int first;                    // the first paragraph break it changed
+        FileText::LineEnds before;    // the ends it took away
+        FileText::LineEnds after;     // the ends it put in
+    };
+    QList<LineEndChange> lineEndChanges_;   // in order of level; those above undoLevel_ can be redone
+    QList<LineEndChange> newLineEndChanges_; // the edit under way, its level not yet known
+    int undoLevel_ = 0;              // the document's undo steps at the last text change
+    bool redoAvailable_ = false;     // and whether it had a step to redo
+    bool levelAdded_ = false;        // the document added an undo step since the last text change
 };

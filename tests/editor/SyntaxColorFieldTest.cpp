@@ -375,6 +375,9 @@ private slots:
                                          << QByteArray("xa\r\nb\nc\rd\n");
         QTest::newRow("Return takes the first line end") << QByteArray("a\r\nb\nc\n") << 4 << "\r"
                                                          << QByteArray("a\r\nb\n\r\nc\n");
+        // Return in an empty line first gives the line a fresh format: its own end stays.
+        QTest::newRow("Return in an empty line") << QByteArray("a\r\n\nb\n") << 2 << "\r"
+                                                 << QByteArray("a\r\n\r\n\nb\n");
         QTest::newRow("Backspace joins two lines") << QByteArray("a\r\nb\nc\rd\n") << 4 << "\b"
                                                    << QByteArray("a\r\nbc\rd\n");
         QTest::newRow("Delete joins two lines") << QByteArray("a\rb\r\nc\n") << 1 << "\x7f"
