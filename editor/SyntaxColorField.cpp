@@ -1,5 +1,6 @@
 #include "SyntaxColorField.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -40,6 +41,19 @@ QString keyText(const QKeyEvent* event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return {};
     return event->text();
+}
+
+// ends[first, first + count) replaced by `put`.
+void splice(FileText::LineEnds& ends, qsizetype first, qsizetype count, const FileText::LineEnds& put)
+{
+    const qsizetype common = std::min(count, put.size());
+    std::copy_n(put.cbegin(), common, ends.begin() + first);
+    if (count > common) {
+        ends.remove(first + common, count - common);
+    } else if (put.size() > common) {
+        ends.insert(first + common, put.size() - common, FileText::LineEnd{});
+        std::copy(put.cbegin() + common, put.cend(), ends.begin() + first + common);
+    }
 }
 
 } // namespace
@@ -130,6 +144,17 @@ void SyntaxColorField::changeEvent(QEvent* event)
         unshaped.setStyleStrategy(QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
         setFont(unshaped);
     }
+}
+
+// A drop of the field's own text as a move: Qt takes the selection away and puts the text in at
+// the drop point in one edit block, which the document reports as one change.
+void SyntaxColorField::dropEvent(QDropEvent* event)
+{
+    const QTextCursor selection = textCursor();
+    if (event->source() == viewport() && event->dropAction() == Qt::MoveAction && selection.hasSelection())
+        movedText_ = MovedText{document()->findBlock(selection.selectionStart()).blockNumber(), selection.selectedText()};
+    QPlainTextEdit::dropEvent(event);
+    movedText_.reset();
 }
 
 void SyntaxColorField::setKeyDownHandler(std::function<bool(const QString&)> handler)
@@ -500,17 +525,24 @@ FileText SyntaxColorField::fileText() const
 // file's own line end. A change that does not fit the ends kept gives every break that end.
 void SyntaxColorField::replaceLineEnds(int first, int removed, int added)
 {
-    const FileText::LineEnd typed = file_.typedLineEnd();
-    if (first < 0 || removed < 0 || added < 0 || first + removed > lineEnds_.size()) {
-        lineEnds_ = FileText::LineEnds(std::max(document()->blockCount() - 1, 0), typed);
+    if (added < 0)
+        replaceLineEnds(-1, removed, FileText::LineEnds());
+    else
+        replaceLineEnds(first, removed, FileText::LineEnds(added, file_.typedLineEnd()));
+}
+
+// The same, the new breaks with the ends given.
+void SyntaxColorField::replaceLineEnds(int first, int removed, const FileText::LineEnds& put)
+{
+    if (first < 0 || removed < 0 || first + removed > lineEnds_.size()) {
+        lineEnds_ = FileText::LineEnds(std::max(document()->blockCount() - 1, 0), file_.typedLineEnd());
         forgetLineEndChanges();
         return;
     }
-    if (removed == 0 && added == 0)
+    if (removed == 0 && put.isEmpty())
         return;
-    newLineEndChanges_.append({0, first, lineEnds_.mid(first, removed), FileText::LineEnds(added, typed)});
-    lineEnds_.remove(first, removed);
-    lineEnds_.insert(first, added, typed);
+    newLineEndChanges_.append({0, first, lineEnds_.mid(first, removed), put});
+    splice(lineEnds_, first, removed, put);
 }
 
 // The line ends after a change of the document's text. An undo or a redo puts back the ends of
@@ -534,7 +566,9 @@ void SyntaxColorField::followLineEnds(int from, int added)
         // The text before `from` is unchanged, and every break put in lies in [from, from + added).
         const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
         const bool sameLength = blocks == knownBlocks_ && count == knownChars_;
-        if (!ownEdits_ && !withinLines && !(sameLength && !charactersChanged(from, added))) {
+        if (movedText_ && moveLineEnds(blocks, count)) {
+            // the breaks went along with the text
+        } else if (!ownEdits_ && !withinLines && !(sameLength && !charactersChanged(from, added))) {
             // (replaceRanges keeps the line ends itself)
             const int last = count - 1;
             const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
@@ -547,10 +581,56 @@ void SyntaxColorField::followLineEnds(int from, int added)
         else
             keepLineEndChanges(level);
     }
+    movedText_.reset();   // the drop's one change is over
     knownBlocks_ = blocks;
     knownChars_ = count;
     undoLevel_ = level;
     redoAvailable_ = redoAvailable;
+}
+
+// The line ends after a drop has moved the field's own text (movedText_) to the caret, which ends
+// the text put in: the breaks before both places and between them keep their ends, and those of
+// the moved text go along with it. A break in the text put in that is not one of them takes the
+// typed end (the text travels as plain text, in which a line separator is a line break). Answers
+// false, changing nothing, when the change is not that move.
+bool SyntaxColorField::moveLineEnds(int blocks, int count)
+{
+    const MovedText& moved = *movedText_;
+    const int putEnd = textCursor().position();
+    const int putStart = putEnd - (count - (knownChars_ - int(moved.text.size())));
+    const int takenBreaks = int(moved.text.count(QChar::ParagraphSeparator));
+    if (putStart < 0 || putStart > putEnd || putEnd >= count || moved.firstBreak < 0
+        || moved.firstBreak + takenBreaks > lineEnds_.size())
+        return false;
+    FileText::LineEnds ends = lineEnds_;
+    const FileText::LineEnds taken = ends.mid(moved.firstBreak, takenBreaks);
+    ends.remove(moved.firstBreak, takenBreaks);
+
+    const QString put = textBetween(putStart, putEnd);
+    const bool alike = put.size() == moved.text.size();
+    FileText::LineEnds putEnds;
+    qsizetype next = 0;   // the next break of the moved text
+    for (qsizetype k = 0; k < put.size(); ++k) {
+        const bool movedBreak = alike && moved.text.at(k) == QChar::ParagraphSeparator;
+        if (put.at(k) == QChar::ParagraphSeparator)
+            putEnds.append(movedBreak ? taken.at(next) : file_.typedLineEnd());
+        next += movedBreak ? 1 : 0;
+    }
+    const int putFirst = document()->findBlock(putStart).blockNumber();
+    if (putFirst > ends.size() || ends.size() + putEnds.size() != blocks - 1)
+        return false;
+    splice(ends, putFirst, 0, putEnds);
+
+    // Kept as one change, from the first break whose end differs to the last.
+    qsizetype first = 0;
+    while (first < ends.size() && first < lineEnds_.size() && ends.at(first) == lineEnds_.at(first))
+        ++first;
+    qsizetype same = 0;   // at the end
+    while (same < ends.size() - first && same < lineEnds_.size() - first
+           && ends.at(ends.size() - 1 - same) == lineEnds_.at(lineEnds_.size() - 1 - same))
+        ++same;
+    replaceLineEnds(int(first), int(lineEnds_.size() - first - same), ends.mid(first, ends.size() - first - same));
+    return true;
 }
 
 // Whether an edit that kept the length of the text changed characters in [from, from + added),
@@ -568,23 +648,6 @@ bool SyntaxColorField::charactersChanged(int from, int added) const
     }
     return false;
 }
-
-namespace {
-
-// ends[first, first + count) replaced by `put`.
-void splice(FileText::LineEnds& ends, qsizetype first, qsizetype count, const FileText::LineEnds& put)
-{
-    const qsizetype common = std::min(count, put.size());
-    std::copy_n(put.cbegin(), common, ends.begin() + first);
-    if (count > common) {
-        ends.remove(first + common, count - common);
-    } else if (put.size() > common) {
-        ends.insert(first + common, put.size() - common, FileText::LineEnd{});
-        std::copy(put.cbegin() + common, put.cend(), ends.begin() + first + common);
-    }
-}
-
-} // namespace
 
 // An undo (to a level below the last) takes back the kept changes of the levels it passes, the
 // newest first; a redo makes them again, the oldest first. Answers false, and changes nothing,

@@ -30,7 +30,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <functional>
+#include <optional>
 
+class QDropEvent;
 class QKeyEvent;
 class QTextBlock;
 
@@ -84,8 +86,9 @@ public:
 
     // The text of a file. The field shows one paragraph per line and keeps each line's own end
     // beside them (text widgets give every line end back as one paragraph break), through undo
-    // and redo as well; a line end typed (Return or Shift+Return, kit/LineBreakKeys.h) or pasted
-    // takes the file's own (FileText::typedLineEnd).
+    // and redo as well, and moves them along with text dragged within the field; a line end typed
+    // (Return or Shift+Return, kit/LineBreakKeys.h) or pasted takes the file's own
+    // (FileText::typedLineEnd).
     void setFileText(const FileText& file);
     void setFileText(const QString& text);   // a text of the program's own (FileText::fromText)
     FileText fileText() const;               // the file as the field holds it now
@@ -115,6 +118,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class Batch;
@@ -131,9 +135,11 @@ private:
     void endBatch();
     bool raiseKeyDown(const QString& key);
     void replaceLineEnds(int first, int removed, int added);
+    void replaceLineEnds(int first, int removed, const FileText::LineEnds& put);
     void followLineEnds(int from, int added);
     bool charactersChanged(int from, int added) const;
     bool travelLineEnds(int toLevel, int blocks);
+    bool moveLineEnds(int blocks, int count);
     void keepLineEndChanges(int level);
     void forgetLineEndChanges();
 
@@ -179,4 +185,13 @@ private:
     int undoLevel_ = 0;              // the document's undo steps at the last text change
     bool redoAvailable_ = false;     // and whether it had a step to redo
     bool levelAdded_ = false;        // the document added an undo step since the last text change
+
+    // The field's own text dragged to another place in it, while the drop is under way. The
+    // document makes the move one change, from the earlier of the two places to the later, in
+    // which every paragraph break would look new: the breaks are moved as the text is instead.
+    struct MovedText {
+        int firstBreak;              // the paragraph the selection taken away starts in
+        QString text;                // its text, one character per position, each break a U+2029
+    };
+    std::optional<MovedText> movedText_;
 };

@@ -1,9 +1,10 @@
 // Each line keeps its own end through the editor's undo and redo: a file mixing CR, LF and CRLF,
-// edited with real keys (Ctrl+Z, Ctrl+Shift+Z, Return, Delete, Ctrl+V) and the find window's
-// buttons, is saved with the end of every line the user did not change as it was, and undoing
-// every step gives back the file's bytes.
+// edited with real keys (Ctrl+Z, Ctrl+Shift+Z, Return, Delete, Ctrl+V), the find window's
+// buttons and the mouse (text dragged within the field), is saved with the end of every line the
+// user did not change as it was, and undoing every step gives back the file's bytes.
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
+#include "MouseDrag.h"
 #include "TestRegistry.h"
 
 #include "editor/FindWindow.h"
@@ -44,6 +45,18 @@ const QByteArray kReplaced =
     "z = 5;\n"
     "DOC.close();\r"
     "end\r\n";
+
+// Lines to drag about: the first ends in CR, most of the others in LF or CRLF.
+const QByteArray kLines =
+    "one = 1;\r"
+    "two = 2;\n"
+    "three = 3;\r\n"
+    "four = 4;\n"
+    "five = 5;\r\n"
+    "six = 6;\r"
+    "seven = 7;\n"
+    "eight = 8;\r\n"
+    "end\n";
 
 // "\r" and "\n" shown, so that a failure tells which end went wrong.
 QString shown(const QByteArray& bytes)
@@ -248,6 +261,98 @@ private slots:
         QVERIFY(!field->document()->isUndoAvailable());
         save(main);
         QCOMPARE(EditorFixture::read(copy + "/mixed.js"), kScript);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Text dragged with the mouse to another place in the text (a move): the lines it takes along
+    // keep their ends, and so do the lines it passes; the ends of the lines it leaves and enters
+    // go with them as the text does. Ctrl+Z takes the move back and Ctrl+Shift+Z makes it again.
+    // The rows give the lines as the drag leaves them; they run in a child on the minimal
+    // platform, whose drag follows the mouse.
+    void draggedTextKeepsTheEnds_data()
+    {
+        QTest::addColumn<int>("line");        // the selection, from line and column
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("toLine");      // to line and column
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<int>("dropLine");    // where it is let go, in the text before the drag
+        QTest::addColumn<int>("dropColumn");
+        QTest::addColumn<QByteArray>("dragged");
+        QTest::newRow("two lines down past three") << 1 << 0 << 3 << 0 << 6 << 0
+            << QByteArray("one = 1;\r" "four = 4;\n" "five = 5;\r\n" "six = 6;\r" "two = 2;\n" "three = 3;\r\n"
+                          "seven = 7;\n" "eight = 8;\r\n" "end\n");
+        QTest::newRow("two lines up past three") << 5 << 0 << 7 << 0 << 2 << 0
+            << QByteArray("one = 1;\r" "two = 2;\n" "six = 6;\r" "seven = 7;\n" "three = 3;\r\n" "four = 4;\n"
+                          "five = 5;\r\n" "eight = 8;\r\n" "end\n");
+        QTest::newRow("a word up into another line") << 6 << 0 << 6 << 5 << 2 << 0
+            << QByteArray("one = 1;\r" "two = 2;\n" "seventhree = 3;\r\n" "four = 4;\n" "five = 5;\r\n" "six = 6;\r"
+                          " = 7;\n" "eight = 8;\r\n" "end\n");
+        QTest::newRow("the ends of two lines down into a line") << 1 << 3 << 2 << 5 << 4 << 4
+            << QByteArray("one = 1;\r" "two = 3;\r\n" "four = 4;\n" "five = 2;\n" "three = 5;\r\n" "six = 6;\r"
+                          "seven = 7;\n" "eight = 8;\r\n" "end\n");
+    }
+
+    void draggedTextKeepsTheEnds()
+    {
+        if (!MouseDrag::inChild()) {
+            QByteArray output;
+            QVERIFY2(MouseDrag::passesInChild("LineEndUndoTest", &output), output.constData());
+            return;
+        }
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, toLine);
+        QFETCH(int, toColumn);
+        QFETCH(int, dropLine);
+        QFETCH(int, dropColumn);
+        QFETCH(QByteArray, dragged);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        QString copy;
+        QVERIFY(openInFront(f, QStringLiteral("lines.js"), kLines, &copy));
+        SyntaxColorField* field = editor(main);
+        const Lines lines = Lines::of(kLines);
+
+        // First "!" typed after "end", a step of its own: undoing the drag then leaves an edit in
+        // place, so the field cannot give back the file as it read it but must know the ends.
+        QTextCursor caret = field->textCursor();
+        caret.setPosition(lines.position(8, 3));
+        field->setTextCursor(caret);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("!"));
+        const QByteArray typed = QByteArray(kLines).replace("end\n", "end!\n");
+        const QByteArray wanted = dragged.replace("end\n", "end!\n");
+
+        QTextCursor selection = field->textCursor();
+        selection.setPosition(lines.position(line, column));
+        selection.setPosition(lines.position(toLine, toColumn), QTextCursor::KeepAnchor);
+        field->setTextCursor(selection);
+        const auto at = [&](int position) {
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(position);
+            const QPoint point = field->cursorRect(cursor).center();
+            return field->viewport()->rect().contains(point) ? field->viewport()->mapTo(main, point) : QPoint(-1, -1);
+        };
+        const QPoint from = at(lines.position(line, column) + 1);   // on the selected text
+        const QPoint to = at(lines.position(dropLine, dropColumn));
+        QVERIFY(from.x() >= 0 && to.x() >= 0);
+        MouseDrag::drag(main, field->viewport(), from, to);
+        QCOMPARE(field->Text(), Lines::of(wanted).text.join(QLatin1Char('\n')));
+
+        const auto saved = [&](const QByteArray& bytes) {
+            save(main);
+            const QByteArray held = EditorFixture::read(copy + "/lines.js");
+            return held == bytes ? QString() : QStringLiteral("saved %1\nwanted %2").arg(shown(held), shown(bytes));
+        };
+        QString wrong = saved(wanted);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
+        wrong = saved(typed);
+        QVERIFY2(wrong.isEmpty(), qPrintable("after Ctrl+Z: " + wrong));
+        pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        wrong = saved(wanted);
+        QVERIFY2(wrong.isEmpty(), qPrintable("after Ctrl+Shift+Z: " + wrong));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 

@@ -4,8 +4,8 @@
 #include "EditorFixture.h"
 #include "DragDrop.h"
 #include "FileColumnDriver.h"
+#include "MouseDrag.h"
 #include "TestFiles.h"
-#include "Waiting.h"
 
 #include "app/App.h"
 #include "kit/Controls.h"
@@ -19,31 +19,22 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextCursor>
-#include <QTimer>
 #include <QUrl>
-#include <QWindow>
-
-#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Set in the child that drags on the minimal platform.
-const char* const kDragChild = "QB_DRAG_TEST_CHILD";
-
 // Closes a window of ours and lets its deletion come round.
 void closeWindow(QWidget* window)
 {
@@ -214,19 +205,9 @@ private slots:
     // this program on the minimal platform, whose drag follows the mouse events.
     void textDraggedWithinItsFieldMoves()
     {
-        if (!qEnvironmentVariableIsSet(kDragChild)) {
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal:fontconfig"));
-            environment.insert(QString::fromLatin1(kDragChild), QStringLiteral("1"));
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                {"--class", "MainWindowEventsTest", "textDraggedWithinItsFieldMoves"});
-            child.waitForFinished(-1);
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-            QVERIFY2(output.contains("PASS   : MainWindowEventsTest::textDraggedWithinItsFieldMoves()"), output.constData());
+        if (!MouseDrag::inChild()) {
+            QByteArray output;
+            QVERIFY2(MouseDrag::passesInChild("MainWindowEventsTest", &output), output.constData());
             return;
         }
         EditorFixture f;
@@ -237,8 +218,7 @@ private slots:
         auto* remember = main->control<QLabel>("RememberText");
         QVERIFY(remember->isHidden());
         SyntaxColorField* editor = FileColumnDriver::editor(main);
-        QWindow* window = main->windowHandle();
-        QVERIFY(window);
+        QVERIFY(main->windowHandle());
 
         // "alpha" selected, taken by the mouse and dropped after "beta".
         QTextCursor selection = editor->textCursor();
@@ -250,25 +230,7 @@ private slots:
             cursor.setPosition(position);
             return editor->viewport()->mapTo(main, editor->cursorRect(cursor).center());
         };
-        const QPoint from = at(2);
-        const QPoint to = at(10) + QPoint(1, 0);
-        // Once the drag runs its own loop (from the first move on), the rest of the gesture
-        // comes in that loop.
-        bool dropped = false;
-        std::function<void()> finish = [&] {
-            if (!editor->viewport()->findChild<QDrag*>()) {
-                QTimer::singleShot(0, main, finish);
-                return;
-            }
-            QTest::mouseMove(window, to);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-            dropped = true;
-        };
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        QTimer::singleShot(0, main, finish);
-        QTest::mouseMove(window, from + QPoint(QApplication::startDragDistance() + 10, 0));
-        Waiting::until([&] { return dropped; });
-        QCoreApplication::processEvents();
+        MouseDrag::drag(main, editor->viewport(), at(2), at(10) + QPoint(1, 0));
 
         QCOMPARE(FileColumnDriver::editorText(main), QStringLiteral(" betaalpha\n"));
         QVERIFY(!remember->isHidden());

@@ -20,6 +20,17 @@ void mkpath(const QString& path)
     QDir().mkpath(path);
 }
 
+// Deletes the main window, if there is one (not closing it: its close quits the application). It
+// is hidden first, as a closed window is, so that its leaving the front (which the minimal
+// platform reports at once, where the offscreen one reports nothing) finds it whole.
+void deleteMain()
+{
+    if (!Main::hasInstance())
+        return;
+    Main::instance()->hide();
+    delete Main::instance();
+}
+
 }
 
 EditorFixture::EditorFixture()
@@ -49,8 +60,7 @@ EditorFixture::EditorFixture()
         started = true;
     }
 
-    if (Main::hasInstance())
-        delete Main::instance();
+    deleteMain();
     main_ = Main::instance();
     main_->show();
     main_->Event_Open();
@@ -58,9 +68,7 @@ EditorFixture::EditorFixture()
 
 EditorFixture::~EditorFixture()
 {
-    // Deleting (not closing) the window: its close quits the application.
-    if (Main::hasInstance())
-        delete Main::instance();
+    deleteMain();
     OpenWith::setRecorder(nullptr);
     Places::setTestLayout(std::nullopt);
 }
