@@ -481,10 +481,31 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed, bool keepModes)
     }
 }
 
-bool& modeByNameOnly()
+unsigned& modeCallsRefused()
 {
-    static bool byName = false;
-    return byName;
+    static unsigned refused = 0;
+    return refused;
+}
+
+std::function<void(int, const QByteArray&)>& beforeModeByName()
+{
+    static std::function<void(int, const QByteArray&)> before;
+    return before;
+}
+
+// Whether a test has the system lack call; errno is set as the system sets it then.
+bool refusedForTest(unsigned call, int error)
+{
+    if ((modeCallsRefused() & call) == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
+void aboutToGiveModeByName(int parent, const QByteArray& name)
+{
+    if (beforeModeByName())
+        beforeModeByName()(parent, name);
 }
 
 bool isFolderKnown(const struct stat& st, const struct stat& known)
@@ -493,11 +514,16 @@ bool isFolderKnown(const struct stat& st, const struct stat& known)
 }
 
 // Gives the folder name in parent (which st describes) mode when the folder cannot be opened to
-// give it through a descriptor: the user may not read it. By its name, never following a link
-// (fchmodat2, Linux 6.6); where the system has no such call, by its name checked just before to
-// be that very folder. A link put in its place in between would be followed, but the copy's
-// folders are the user's own: only the user's own programs can put one there. A refusal shows
-// when the folder is opened after.
+// give it through a descriptor: the user may not read it. By its name, never following a link,
+// where the system allows it:
+// - fchmodat2 (Linux 6.6);
+// - else the C library's fchmodat with AT_SYMLINK_NOFOLLOW, which opens the entry itself without
+//   following a link (O_PATH), refuses a link standing there, and changes the entry through that
+//   handle's /proc name (the C library has no other way where the kernel has no fchmodat2);
+// - only where both are refused (no /proc and an older kernel), by its name checked just before
+//   to be that very folder. A link put in its place in between would be followed, but the
+//   copy's folders are the user's own: only the user's own programs can put one there.
+// A refusal shows when the folder is opened after.
 void giveModeByName(int parent, const QByteArray& name, const struct stat& st, mode_t mode)
 {
 #ifdef SYS_fchmodat2
@@ -505,14 +531,27 @@ void giveModeByName(int parent, const QByteArray& name, const struct stat& st, m
 #else
     constexpr long kFchmodat2 = 452;   // the same number on every architecture
 #endif
-    if (!modeByNameOnly()) {
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallFchmodat2, ENOSYS)) {
         if (::syscall(kFchmodat2, parent, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
             return;
+        // No such call: ENOSYS, or EPERM where a container's filter refuses calls it does not know.
         if (errno != ENOSYS && errno != EPERM && errno != EINVAL)
             return;
     }
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallNoFollow, EOPNOTSUPP)) {
+        if (::fchmodat(parent, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+            return;
+        // EOPNOTSUPP: no /proc to change the handle through, or a link standing there.
+        if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+            return;
+    }
     struct stat now;
-    if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isFolderKnown(now, st))
+    if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !isFolderKnown(now, st))
+        return;
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallChecked, EPERM))
         ::fchmodat(parent, name.constData(), mode, 0);
 }
 
@@ -619,9 +658,14 @@ void setTestOneNameAtATime(bool oneName)
     Trail::manyNamesAtOnce() = !oneName;
 }
 
-void setTestModeByNameOnly(bool byName)
+void setTestModeCallsRefused(unsigned calls)
 {
-    modeByNameOnly() = byName;
+    modeCallsRefused() = calls;
+}
+
+void setTestBeforeModeByName(const std::function<void(int folder, const QByteArray& name)>& before)
+{
+    beforeModeByName() = before;
 }
 
 void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)

@@ -101,8 +101,9 @@ void rename(const QString& path, const QString& newPath);     // also a move wit
 void removeTree(const QString& path);
 // Removes what a failed copy made at path, as removeTree does, whatever modes the copy took: a
 // folder there that the user owns but may not list, enter or change (the whole copy of a
-// read-only folder that could not be put in place) is first given that back, never through a
-// link and without /proc (which a container or a chroot may not have).
+// read-only folder that could not be put in place) is first given that back, without needing
+// /proc (which a container or a chroot may not have), and never through a link where the system
+// has a call that follows none (fchmodat2 from Linux 6.6, else the C library's, through /proc).
 void removeCopy(const QString& path);
 
 // Tests: every mode, time and type/creator code that a copy or a save sets on its new file
