@@ -34,8 +34,8 @@ int openFolderAt(int parent, const QByteArray& name)
 }
 
 // Makes the folder name in parent with mode (cut by the umask), or takes the real folder already
-// there, and opens it, never through a link.
-int makeFolderAt(int parent, const QByteArray& name, const QString& path, mode_t mode = 0777)
+// there as it is, and opens it, never through a link.
+int makeFolderAt(int parent, const QByteArray& name, const QString& path, mode_t mode)
 {
     if (::mkdirat(parent, name.constData(), mode) != 0 && errno != EEXIST)
         fail(QStringLiteral("Could not create the folder"), path, errno);
@@ -319,13 +319,14 @@ using LevelFailed = std::function<void(const PlatformFailure&)>;
 
 struct Walk {
     const LevelFailed& levelFailed;
-    bool keepModes;         // every folder of the copy takes its source's mode once it is filled
     qsizetype rootLength;   // of the source's path: the report names entries below it
     QStringList leftOut;    // devices and sockets, as the report names them
 };
 
-// The mode a folder of a copy is made with where it is to take its source's: the source's, open
-// to its owner until the folder is filled (the umask cuts it, as it cuts any new folder).
+// The mode every copy makes a folder with: its source's, open to its owner (the umask cuts it, as
+// it cuts any new folder). A folder of the merge copy keeps it, so the working copy stays
+// editable and is never more open than its source; one of the copy of an item takes its
+// source's mode once it is filled.
 mode_t modeToMake(const Place& from)
 {
     return (from.mode | S_IRWXU) & 07777;
@@ -374,7 +375,7 @@ void enterFolder(Trail& trail, Walk& walk, const QString& entry)
             }
             fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
         }
-        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath(), walk.keepModes ? modeToMake(below.from) : 0777));
+        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath(), modeToMake(below.from)));
         if (!below.to.know())
             fail(QStringLiteral("Could not open the folder"), trail.toPath(), errno);
         below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
@@ -435,7 +436,7 @@ void levelEnds(Trail& trail, Walk& walk, const PlatformFailure& failure)
 void copyTree(Trail& trail, const LevelFailed& levelFailed, bool keepModes)
 {
     const QString& root = trail.fromPath();
-    Walk walk{levelFailed, keepModes, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
+    Walk walk{levelFailed, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
     const QString rootPath = root;
     const auto leftOut = [&walk] {
         return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
@@ -683,7 +684,7 @@ void copyFolder(const QString& source, const QString& destination, const std::fu
             return;   // gone: nothing to copy
         fail(QStringLiteral("Could not open the folder"), from, errno);
     }
-    top.to.fd.reset(makeFolderAt(AT_FDCWD, native(to), to));
+    top.to.fd.reset(makeFolderAt(AT_FDCWD, native(to), to, modeToMake(top.from)));
     if (!top.to.know())
         fail(QStringLiteral("Could not open the folder"), to, errno);
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), from);
