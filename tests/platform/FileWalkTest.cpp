@@ -532,6 +532,11 @@ private slots:
         for (const char* folder : {"Images", ""})
             QVERIFY(setMode(at(source, QString::fromUtf8(folder)), 0555));
         const QString item = at(temp.path(), QStringLiteral("Library/Clock.wdgt"));
+        const auto reopen = qScopeGuard([&] {   // for the temporary folder's removal, by a user too
+            for (const QString& bundle : {source, item})
+                for (const char* folder : {"", "Images"})
+                    setMode(at(bundle, QString::fromUtf8(folder)), 0755);
+        });
         const QString sandbox = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Library"))));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
