@@ -34,8 +34,8 @@ int openFolderAt(int parent, const QByteArray& name)
 }
 
 // Makes the folder name in parent with mode (cut by the umask), or takes the real folder already
-// there, and opens it, never through a link.
-int makeFolderAt(int parent, const QByteArray& name, const QString& path, mode_t mode = 0777)
+// there as it is, and opens it, never through a link.
+int makeFolderAt(int parent, const QByteArray& name, const QString& path, mode_t mode)
 {
     if (::mkdirat(parent, name.constData(), mode) != 0 && errno != EEXIST)
         fail(QStringLiteral("Could not create the folder"), path, errno);
@@ -319,13 +319,14 @@ using LevelFailed = std::function<void(const PlatformFailure&)>;
 
 struct Walk {
     const LevelFailed& levelFailed;
-    bool keepModes;         // every folder of the copy takes its source's mode once it is filled
     qsizetype rootLength;   // of the source's path: the report names entries below it
     QStringList leftOut;    // devices and sockets, as the report names them
 };
 
-// The mode a folder of a copy is made with where it is to take its source's: the source's, open
-// to its owner until the folder is filled (the umask cuts it, as it cuts any new folder).
+// The mode every copy makes a folder with: its source's, open to its owner (the umask cuts it, as
+// it cuts any new folder). A folder of the merge copy keeps it, so the working copy stays
+// editable and is never more open than its source; one of the copy of an item takes its
+// source's mode once it is filled.
 mode_t modeToMake(const Place& from)
 {
     return (from.mode | S_IRWXU) & 07777;
@@ -374,7 +375,7 @@ void enterFolder(Trail& trail, Walk& walk, const QString& entry)
             }
             fail(QStringLiteral("Could not open the folder"), trail.fromPath(), errno);
         }
-        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath(), walk.keepModes ? modeToMake(below.from) : 0777));
+        below.to.fd.reset(makeFolderAt(to, below.to.name, trail.toPath(), modeToMake(below.from)));
         if (!below.to.know())
             fail(QStringLiteral("Could not open the folder"), trail.toPath(), errno);
         below.entries = Entries::namesOfOpenFolder(below.from.fd.get(), trail.fromPath());
@@ -435,7 +436,7 @@ void levelEnds(Trail& trail, Walk& walk, const PlatformFailure& failure)
 void copyTree(Trail& trail, const LevelFailed& levelFailed, bool keepModes)
 {
     const QString& root = trail.fromPath();
-    Walk walk{levelFailed, keepModes, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
+    Walk walk{levelFailed, root.endsWith(QLatin1Char('/')) ? root.size() - 1 : root.size(), {}};
     const QString rootPath = root;
     const auto leftOut = [&walk] {
         return QStringLiteral("Left out of the copy:\n") + walk.leftOut.join(QLatin1Char('\n'));
@@ -481,10 +482,31 @@ void copyTree(Trail& trail, const LevelFailed& levelFailed, bool keepModes)
     }
 }
 
-bool& modeByNameOnly()
+unsigned& modeCallsRefused()
 {
-    static bool byName = false;
-    return byName;
+    static unsigned refused = 0;
+    return refused;
+}
+
+std::function<void(int, const QByteArray&)>& beforeModeByName()
+{
+    static std::function<void(int, const QByteArray&)> before;
+    return before;
+}
+
+// Whether a test has the system lack call; errno is set as the system sets it then.
+bool refusedForTest(unsigned call, int error)
+{
+    if ((modeCallsRefused() & call) == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
+void aboutToGiveModeByName(int parent, const QByteArray& name)
+{
+    if (beforeModeByName())
+        beforeModeByName()(parent, name);
 }
 
 bool isFolderKnown(const struct stat& st, const struct stat& known)
@@ -493,11 +515,16 @@ bool isFolderKnown(const struct stat& st, const struct stat& known)
 }
 
 // Gives the folder name in parent (which st describes) mode when the folder cannot be opened to
-// give it through a descriptor: the user may not read it. By its name, never following a link
-// (fchmodat2, Linux 6.6); where the system has no such call, by its name checked just before to
-// be that very folder. A link put in its place in between would be followed, but the copy's
-// folders are the user's own: only the user's own programs can put one there. A refusal shows
-// when the folder is opened after.
+// give it through a descriptor: the user may not read it. By its name, never following a link,
+// where the system allows it:
+// - fchmodat2 (Linux 6.6);
+// - else the C library's fchmodat with AT_SYMLINK_NOFOLLOW, which opens the entry itself without
+//   following a link (O_PATH), refuses a link standing there, and changes the entry through that
+//   handle's /proc name (the C library has no other way where the kernel has no fchmodat2);
+// - only where both are refused (no /proc and an older kernel), by its name checked just before
+//   to be that very folder. A link put in its place in between would be followed, but the
+//   copy's folders are the user's own: only the user's own programs can put one there.
+// A refusal shows when the folder is opened after.
 void giveModeByName(int parent, const QByteArray& name, const struct stat& st, mode_t mode)
 {
 #ifdef SYS_fchmodat2
@@ -505,14 +532,27 @@ void giveModeByName(int parent, const QByteArray& name, const struct stat& st, m
 #else
     constexpr long kFchmodat2 = 452;   // the same number on every architecture
 #endif
-    if (!modeByNameOnly()) {
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallFchmodat2, ENOSYS)) {
         if (::syscall(kFchmodat2, parent, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
             return;
+        // No such call: ENOSYS, or EPERM where a container's filter refuses calls it does not know.
         if (errno != ENOSYS && errno != EPERM && errno != EINVAL)
             return;
     }
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallNoFollow, EOPNOTSUPP)) {
+        if (::fchmodat(parent, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+            return;
+        // EOPNOTSUPP: no /proc to change the handle through, or a link standing there.
+        if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+            return;
+    }
     struct stat now;
-    if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isFolderKnown(now, st))
+    if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !isFolderKnown(now, st))
+        return;
+    aboutToGiveModeByName(parent, name);
+    if (!refusedForTest(ModeCallChecked, EPERM))
         ::fchmodat(parent, name.constData(), mode, 0);
 }
 
@@ -619,9 +659,14 @@ void setTestOneNameAtATime(bool oneName)
     Trail::manyNamesAtOnce() = !oneName;
 }
 
-void setTestModeByNameOnly(bool byName)
+void setTestModeCallsRefused(unsigned calls)
 {
-    modeByNameOnly() = byName;
+    modeCallsRefused() = calls;
+}
+
+void setTestBeforeModeByName(const std::function<void(int folder, const QByteArray& name)>& before)
+{
+    beforeModeByName() = before;
 }
 
 void copyFolder(const QString& source, const QString& destination, const std::function<void(const PlatformFailure&)>& levelFailed)
@@ -639,7 +684,7 @@ void copyFolder(const QString& source, const QString& destination, const std::fu
             return;   // gone: nothing to copy
         fail(QStringLiteral("Could not open the folder"), from, errno);
     }
-    top.to.fd.reset(makeFolderAt(AT_FDCWD, native(to), to));
+    top.to.fd.reset(makeFolderAt(AT_FDCWD, native(to), to, modeToMake(top.from)));
     if (!top.to.know())
         fail(QStringLiteral("Could not open the folder"), to, errno);
     top.entries = Entries::namesOfOpenFolder(top.from.fd.get(), from);

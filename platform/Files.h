@@ -84,8 +84,9 @@ void copyContent(const QString& source, const QString& target);
 // what lies below it) only, naming it; the folders above it go on. A named pipe is copied
 // as a pipe (never opened for reading or writing); a device or a socket is left out and the walk
 // goes on: once the whole tree is done, the copy throws a failure whose detail names every entry
-// left out. The walk goes by open folders and keeps its own stack, so no depth is too deep. The
-// folders it makes take no mode of their source (the copy stays writable).
+// left out. The walk goes by open folders and keeps its own stack, so no depth is too deep. A
+// folder it makes takes its source's mode and its owner's full access (so the copy stays
+// editable), cut by the umask, as copyItem makes them; a folder already there keeps its mode.
 void copyFolder(const QString& source, const QString& destination,
                 const std::function<void(const PlatformFailure&)>& levelFailed);
 // A file, link or whole folder copied to target, which must not exist; never into itself. Any
@@ -101,8 +102,9 @@ void rename(const QString& path, const QString& newPath);     // also a move wit
 void removeTree(const QString& path);
 // Removes what a failed copy made at path, as removeTree does, whatever modes the copy took: a
 // folder there that the user owns but may not list, enter or change (the whole copy of a
-// read-only folder that could not be put in place) is first given that back, never through a
-// link and without /proc (which a container or a chroot may not have).
+// read-only folder that could not be put in place) is first given that back, without needing
+// /proc (which a container or a chroot may not have), and never through a link where the system
+// has a call that follows none (fchmodat2 from Linux 6.6, else the C library's, through /proc).
 void removeCopy(const QString& path);
 
 // Tests: every mode, time and type/creator code that a copy or a save sets on its new file

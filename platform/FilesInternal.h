@@ -136,9 +136,16 @@ void keepFolderMode(int fd, mode_t mode);
 
 // Tests: a walk opens a folder again a name at a time, as where the system has no openat2.
 void setTestOneNameAtATime(bool oneName);
-// Tests: the removal of a copy gives a folder the user may not read its mode back by its name
-// checked just before, as where the system has no fchmodat2.
-void setTestModeByNameOnly(bool byName);
+// Tests: the calls by which the removal of a copy gives a folder the user may not read its mode
+// back by name, each refused where a test says so, as the system refuses a call it lacks:
+// fchmodat2 (ENOSYS, as before Linux 6.6); the C library's no-follow call (EOPNOTSUPP, as
+// without /proc); the call by name checked just before (EPERM: no system lacks it, a test
+// refuses it so that the others must do the work alone).
+enum ModeCall : unsigned { ModeCallFchmodat2 = 1, ModeCallNoFollow = 2, ModeCallChecked = 4 };
+void setTestModeCallsRefused(unsigned calls);
+// Tests: called just before each of those calls is made, with the folder and the name (an empty
+// function for none).
+void setTestBeforeModeByName(const std::function<void(int folder, const QByteArray& name)>& before);
 // Tests: called between the making of a pipe and the setting of its mode and times, with the
 // folder and the name it was made under (an empty function for none).
 void setTestPipeMade(const std::function<void(int folder, const QByteArray& name)>& made);

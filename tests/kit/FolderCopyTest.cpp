@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +134,8 @@ private slots:
     void keepsNamesThatAreNotUtf8();
     void keepsModesAndTimes_data();
     void keepsModesAndTimes();
+    void newFoldersAreNoMoreOpenThanTheirSource_data();
+    void newFoldersAreNoMoreOpenThanTheirSource();
     void copiesTheFolderABundleLinkLeadsTo();
     void neverStopsAtASpecialFile_data();
     void neverStopsAtASpecialFile();
@@ -513,6 +516,66 @@ void FolderCopyTest::keepsModesAndTimes()
     QVERIFY(::stat(QFile::encodeName(at(destination, QStringLiteral("Sub/private.txt"))).constData(), &copy) == 0);
     QCOMPARE(int(copy.st_mode & 07777), 0600);
     QCOMPARE(contents(at(destination, QStringLiteral("run.sh"))), QByteArray("S:run.sh"));
+}
+
+// A folder the copy makes takes its source's mode with its owner's full access (the working copy
+// stays editable), cut by the umask: never more open than its source, at the top and below. A
+// folder that is there already keeps its mode, whatever its source's.
+void FolderCopyTest::newFoldersAreNoMoreOpenThanTheirSource_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<bool>("earlierCopy");   // the destination (0777) and its "Shared" (0705) are there
+    QTest::newRow("umask 022") << 022 << false;
+    QTest::newRow("umask 027") << 027 << false;
+    QTest::newRow("into an earlier copy") << 022 << true;
+}
+
+void FolderCopyTest::newFoldersAreNoMoreOpenThanTheirSource()
+{
+    QFETCH(int, umask);
+    QFETCH(bool, earlierCopy);
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    const QString source = at(temp.path(), QStringLiteral("Clock.wdgt"));
+    const QString destination = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
+    const QStringList files{"Info.plist", "Private/a.js", "Shared/b.js", "Group/c.js", "ReadOnly/d.js",
+                            "Images/Small/e.png"};
+    lay(source, files, "S:");
+    // Deepest first: a folder is filled before it is closed.
+    const QList<std::pair<QString, int>> folders{{"Images/Small", 0711}, {"Images", 0751}, {"Private", 0700},
+                                                {"Shared", 0755},       {"Group", 0750},  {"ReadOnly", 0555},
+                                                {"", 0700}};
+    for (const auto& [folder, mode] : folders)
+        QVERIFY(::chmod(QFile::encodeName(at(source, folder)).constData(), mode_t(mode)) == 0);
+    const auto reopen = qScopeGuard([&] {   // for the temporary folder's removal, by a user too
+        for (const auto& [folder, mode] : folders)
+            ::chmod(QFile::encodeName(at(source, folder)).constData(), 0755);
+    });
+    QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
+    QMap<QString, int> there;
+    if (earlierCopy)
+        there = {{QString(), 0777}, {QStringLiteral("Shared"), 0705}};
+    for (auto it = there.cbegin(); it != there.cend(); ++it) {
+        QVERIFY(QDir().mkpath(at(destination, it.key())));
+        QVERIFY(::chmod(QFile::encodeName(at(destination, it.key())).constData(), mode_t(it.value())) == 0);
+    }
+
+    const mode_t previous = ::umask(mode_t(umask));
+    const bool returned = copyReturns(source, destination);
+    ::umask(previous);
+    QVERIFY(returned);
+    QCOMPARE(dialogs.messages, QStringList());
+    for (const auto& [folder, mode] : folders) {
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(at(destination, folder)).constData(), &st) == 0);
+        const int expected = there.contains(folder) ? there.value(folder) : (mode | 0700) & ~umask;
+        QVERIFY2(int(st.st_mode & 07777) == expected, qPrintable(QStringLiteral("\"%1\": %2 instead of %3")
+                                                                      .arg(folder)
+                                                                      .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                                                                      .arg(expected, 4, 8, QLatin1Char('0'))));
+    }
+    for (const QString& file : files)
+        QCOMPARE(contents(at(destination, file)), "S:" + file.toUtf8());
 }
 
 // A bundle that is a link to a folder (a widget under development) is copied as that folder:

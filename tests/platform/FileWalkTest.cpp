@@ -1,8 +1,9 @@
 // The walks over a whole tree (the merge copy, the copy of an item, the removal): a folder that
 // can be listed but not entered ends only its own part of the walk, no depth crashes a walk, a
 // folder that goes during a walk ends only its own part, a read-only bundle copies whole with its
-// codes and every folder's mode, a failed copy is removed whatever its modes (also without /proc),
-// and what a copy sets on a new pipe never lands on whatever took the pipe's name.
+// codes and every folder's mode, a failed copy is removed whatever its modes (also without /proc)
+// and never changes what a link put among its folders leads to, and what a copy sets on a new
+// pipe never lands on whatever took the pipe's name.
 #include "support/TestRegistry.h"
 #include "support/TestFiles.h"
 
@@ -178,10 +179,22 @@ struct RemovedByWalk {
     }
 };
 
-// Runs work in a child process that has a mount namespace of its own without /proc, as in a
-// container or a chroot that has none, held to permissions as a user is; answers "" when work
-// ran to its end, else what it threw. Needs root (to unmount /proc in the new namespace).
-QString withoutProc(const std::function<void()>& work)
+// Takes this process into a mount namespace of its own without /proc, as in a container or a
+// chroot that has none; answers "" when it is there, else what the system refused.
+QByteArray leaveProc()
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QByteArray("no mount namespace of its own: ") + std::strerror(errno);
+    if (::umount2("/proc", MNT_DETACH) != 0 && ::access("/proc/self/fd", F_OK) == 0)
+        return QByteArray("/proc could not be unmounted: ") + std::strerror(errno);
+    if (::access("/proc/self/fd", F_OK) == 0)
+        return "/proc is still there";
+    return {};
+}
+
+// Runs work in a child process; answers "" when it ran to its end, else what it said (what it
+// threw, or what the system refused it).
+QString inChild(const std::function<QByteArray()>& work)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -189,23 +202,7 @@ QString withoutProc(const std::function<void()>& work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
-        QByteArray said;
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            said = QByteArray("no mount namespace of its own: ") + std::strerror(errno);
-        else if (::umount2("/proc", MNT_DETACH) != 0 && ::access("/proc/self/fd", F_OK) == 0)
-            said = QByteArray("/proc could not be unmounted: ") + std::strerror(errno);
-        else if (::access("/proc/self/fd", F_OK) == 0)
-            said = "/proc is still there";
-        else {
-            try {
-                const PermissionsHeld held;
-                work();
-            } catch (const PlatformFailure& failure) {
-                said = "thrown: " + failure.text().toUtf8();
-            } catch (...) {
-                said = "an unknown failure";
-            }
-        }
+        const QByteArray said = work();
         const ssize_t written = ::write(out[1], said.constData(), size_t(said.size()));
         ::_exit(written == said.size() ? 0 : 1);
     }
@@ -224,6 +221,54 @@ QString withoutProc(const std::function<void()>& work)
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("the child process did not end well: ") + QString::fromUtf8(said);
     return QString::fromUtf8(said);
+}
+
+// Why this process cannot take a child into a mount namespace without /proc (a container
+// engine's default, or a user namespace that leaves no way to unmount it): "" when it can.
+QString whyProcCannotGo()
+{
+    return inChild(leaveProc);
+}
+
+// Runs work in a child process that has a mount namespace of its own without /proc, held to
+// permissions as a user is; answers "" when work ran to its end, else what it threw. Needs root
+// and a system that lets it make the namespace: whyProcCannotGo() first.
+QString withoutProc(const std::function<void()>& work)
+{
+    return inChild([&]() -> QByteArray {
+        const QByteArray refused = leaveProc();
+        if (!refused.isEmpty())
+            return refused;
+        try {
+            const PermissionsHeld held;
+            work();
+        } catch (const PlatformFailure& failure) {
+            return "thrown: " + failure.text().toUtf8();
+        } catch (...) {
+            return "an unknown failure";
+        }
+        return {};
+    });
+}
+
+// A failed copy as the manager's copy of a read-only bundle leaves it: below a folder of the
+// user's own, folders of many modes (read-only, no permission for their owner at all, one that
+// may be entered but not listed or listed but not entered), and links to "Outside" (0500) and
+// its file "private" (0600) beside it. Answers the copy's path.
+QString layFailedCopy(const QString& root)
+{
+    const QString copy = at(root, QStringLiteral(".Copy.wdgt.qbcopy-1"));
+    lay(copy, {"A/B/f", "C/g", "D/E/h", "F/i", "G/", "Info.plist"}, "C:");
+    lay(root, {"Outside/private"}, "P:");
+    if (!QFile::link(at(root, QStringLiteral("Outside/private")), at(copy, QStringLiteral("A/B/file-link")))
+        || !QFile::link(at(root, QStringLiteral("Outside")), at(copy, QStringLiteral("D/folder-link")))
+        || !setMode(at(root, QStringLiteral("Outside/private")), 0600) || !setMode(at(root, QStringLiteral("Outside")), 0500))
+        return {};
+    for (const auto& [folder, mode] : QList<std::pair<QString, int>>{
+             {"A/B", 0000}, {"A", 0111}, {"C", 0500}, {"D/E", 0300}, {"D", 0055}, {"F", 0400}, {"G", 0}, {"", 0555}})
+        if (!setMode(at(copy, folder), mode))
+            return {};
+    return copy;
 }
 
 } // namespace
@@ -487,6 +532,11 @@ private slots:
         for (const char* folder : {"Images", ""})
             QVERIFY(setMode(at(source, QString::fromUtf8(folder)), 0555));
         const QString item = at(temp.path(), QStringLiteral("Library/Clock.wdgt"));
+        const auto reopen = qScopeGuard([&] {   // for the temporary folder's removal, by a user too
+            for (const QString& bundle : {source, item})
+                for (const char* folder : {"", "Images"})
+                    setMode(at(bundle, QString::fromUtf8(folder)), 0755);
+        });
         const QString sandbox = at(temp.path(), QStringLiteral("Sandbox/Clock.wdgt"));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Library"))));
         QVERIFY(QDir().mkpath(at(temp.path(), QStringLiteral("Sandbox"))));
@@ -554,38 +604,40 @@ private slots:
         QVERIFY(!Files::exists(source));
     }
 
-    // What a failed copy left, whatever modes its folders took (read-only, no permission for its
-    // owner at all, one that may be entered but not listed or listed but not entered), is removed
-    // by a user held to permissions, also where /proc is not mounted; what its links lead to is
-    // never changed.
+    // What a failed copy left, whatever modes its folders took, is removed by a user held to
+    // permissions, whichever way the system has to give a folder its owner may not read its
+    // mode back by name (the others refused, as where the system lacks them), also where /proc
+    // is not mounted; what its links lead to is never changed.
     void aFailedCopyIsRemovedWhateverItsModes_data()
     {
         QTest::addColumn<bool>("procMounted");
-        QTest::addColumn<bool>("modeByNameOnly");   // as where the system has no fchmodat2
-        QTest::newRow("/proc mounted") << true << false;
-        QTest::newRow("no /proc") << false << false;
-        QTest::newRow("no /proc, no fchmodat2") << false << true;
+        QTest::addColumn<unsigned>("refused");   // Files::ModeCall
+        QTest::newRow("/proc mounted") << true << 0u;
+        QTest::newRow("/proc mounted, no fchmodat2") << true << unsigned(Files::ModeCallFchmodat2);
+        QTest::newRow("/proc mounted, the C library's no-follow call alone")
+            << true << unsigned(Files::ModeCallFchmodat2 | Files::ModeCallChecked);
+        QTest::newRow("/proc mounted, the checked call by name alone")
+            << true << unsigned(Files::ModeCallFchmodat2 | Files::ModeCallNoFollow);
+        QTest::newRow("no /proc") << false << 0u;
+        // The C library's call is refused by the system itself then.
+        QTest::newRow("no /proc, no fchmodat2") << false << unsigned(Files::ModeCallFchmodat2);
     }
 
     void aFailedCopyIsRemovedWhateverItsModes()
     {
         QFETCH(bool, procMounted);
-        QFETCH(bool, modeByNameOnly);
-        if (!procMounted)
+        QFETCH(unsigned, refused);
+        if (!procMounted) {
             QB_NEEDS_ROOT("unmount /proc in a mount namespace of its own");
+            const QString why = whyProcCannotGo();
+            if (!why.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("the system refuses a mount namespace without /proc (%1)").arg(why)));
+        }
         QTemporaryDir temp;
-        const QString copy = at(temp.path(), QStringLiteral(".Copy.wdgt.qbcopy-1"));
-        lay(copy, {"A/B/f", "C/g", "D/E/h", "F/i", "G/", "Info.plist"}, "C:");
-        lay(temp.path(), {"Outside/private"}, "P:");
-        QVERIFY(QFile::link(at(temp.path(), QStringLiteral("Outside/private")), at(copy, QStringLiteral("A/B/file-link"))));
-        QVERIFY(QFile::link(at(temp.path(), QStringLiteral("Outside")), at(copy, QStringLiteral("D/folder-link"))));
-        QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside/private")), 0600));
-        QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside")), 0500));
-        for (const auto& [folder, mode] : QList<std::pair<QString, int>>{
-                 {"A/B", 0000}, {"A", 0111}, {"C", 0500}, {"D/E", 0300}, {"D", 0055}, {"F", 0400}, {"G", 0}, {"", 0555}})
-            QVERIFY(setMode(at(copy, folder), mode));
-        Files::setTestModeByNameOnly(modeByNameOnly);
-        const auto reset = qScopeGuard([] { Files::setTestModeByNameOnly(false); });
+        const QString copy = layFailedCopy(temp.path());
+        QVERIFY(!copy.isEmpty());
+        Files::setTestModeCallsRefused(refused);
+        const auto reset = qScopeGuard([] { Files::setTestModeCallsRefused(0); });
 
         QString failure;
         const auto remove = [&] { Files::removeCopy(copy); };
@@ -605,6 +657,59 @@ private slots:
         QCOMPARE(modeOf(at(temp.path(), QStringLiteral("Outside/private"))), 0600);
         QCOMPARE(contents(at(temp.path(), QStringLiteral("Outside/private"))), QByteArray("P:Outside/private"));
         QVERIFY(setMode(at(temp.path(), QStringLiteral("Outside")), 0755));
+    }
+
+    // A folder of a failed copy that its owner may not read is given its mode back by name:
+    // a link put in its place just before (by the user's own program) is never followed where
+    // the system has a call that follows none, fchmodat2 or, where the kernel has none, the C
+    // library's no-follow call. The folder it leads to keeps its mode, and the removal stops
+    // there, naming the link's place.
+    void aModeGivenByNameNeverFollowsALink_data()
+    {
+        QTest::addColumn<unsigned>("refused");   // Files::ModeCall
+        QTest::newRow("fchmodat2") << 0u;
+        QTest::newRow("no fchmodat2: the C library's no-follow call") << unsigned(Files::ModeCallFchmodat2);
+    }
+
+    void aModeGivenByNameNeverFollowsALink()
+    {
+        QFETCH(unsigned, refused);
+        QTemporaryDir temp;
+        const QString copy = layFailedCopy(temp.path());
+        QVERIFY(!copy.isEmpty());
+        // Moved aside within its folder: a folder taken to another needs write permission on it.
+        const QString swapped = at(copy, QStringLiteral("A"));   // the first folder given its mode by name
+        const QString moved = at(copy, QStringLiteral("A.moved"));
+        Files::setTestModeCallsRefused(refused);
+        Files::setTestBeforeModeByName([&](int, const QByteArray&) {
+            if (Files::isSymLink(swapped))
+                return;
+            ::rename(QFile::encodeName(swapped).constData(), QFile::encodeName(moved).constData());
+            QFile::link(at(temp.path(), QStringLiteral("Outside")), swapped);
+        });
+        const auto reset = qScopeGuard([] {
+            Files::setTestModeCallsRefused(0);
+            Files::setTestBeforeModeByName({});
+        });
+
+        QString failure;
+        {
+            const PermissionsHeld held;
+            try {
+                Files::removeCopy(copy);
+            } catch (const PlatformFailure& thrown) {
+                failure = thrown.text();
+            }
+        }
+        const int outsideMode = modeOf(at(temp.path(), QStringLiteral("Outside")));
+        // Open again for the temporary folder's removal, by an ordinary user too.
+        for (const char* folder : {"", "A.moved", "A.moved/B", "C", "D", "D/E", "F", "G"})
+            setMode(at(copy, folder), 0755);
+        setMode(at(temp.path(), QStringLiteral("Outside")), 0755);
+        QVERIFY(Files::isSymLink(swapped));
+        QCOMPARE(outsideMode, 0500);
+        QCOMPARE(modeOf(at(temp.path(), QStringLiteral("Outside/private"))), 0600);
+        QVERIFY2(failure.contains(u'"' + swapped + u'"'), qPrintable(failure));
     }
 
     // A pipe keeps its whole mode (which the umask cuts when it is made), set on the pipe itself:
