@@ -50,6 +50,7 @@ public:
             delete ManagerWin::instance();
         OpenWith::setRecorder(nullptr);
         Places::setTestLayout(std::nullopt);
+        TestFiles::openEveryFolder(QFile::encodeName(dir.path()));   // read-only bundles go too
     }
 
     ManagerWorld(const ManagerWorld&) = delete;

@@ -100,8 +100,25 @@ bool TestFiles::isLink(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+void TestFiles::openEveryFolder(const QByteArray& root)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders{fs::path(root.toStdString())};
+    while (!folders.empty()) {
+        const fs::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(folder, error)))
+            continue;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            folders.push_back(entry->path());
+    }
+}
+
 TestFiles::RemovedAtEnd::~RemovedAtEnd()
 {
+    openEveryFolder(path);
     std::error_code ignored;
     std::filesystem::remove_all(path.toStdString(), ignored);
 }

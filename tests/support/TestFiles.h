@@ -99,7 +99,13 @@ bool deepChain(const QByteArray& root, int depth, const QByteArray& name);
 // "<unreadable>" as the last line when some folder could not be read.
 QStringList deepTree(const QByteArray& root);
 
+// Gives the owner full access to every folder below root and root itself (links are not
+// followed), so that a test that took access away can still remove its tree when it is not run
+// by root.
+void openEveryFolder(const QByteArray& root);
+
 // Removes a tree by its bytes when it goes: QTemporaryDir cannot remove names that are not UTF-8.
+// Its folders are opened first (openEveryFolder).
 struct RemovedAtEnd {
     QByteArray path;
     ~RemovedAtEnd();
