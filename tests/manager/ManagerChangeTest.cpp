@@ -303,13 +303,8 @@ private slots:
         DesktopSaveDialog dialogs;
         bool answered = false;
         const bool shown = DialogDriver::whileShown([&] { w.press(button.toLatin1().constData()); }, [&](QDialog* dialog) {
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QLineEdit* field = DialogDriver::typeName(dialog, typed);
             QVERIFY(field);
-            dialog->activateWindow();
-            field->setFocus();
-            Waiting::until([&] { return field->hasFocus(); });
-            field->clear();
-            QTest::keyClicks(field, typed);
             QTest::keyClick(field, Qt::Key_Return);
             answered = !dialog->isVisible();
         });
@@ -353,13 +348,8 @@ private slots:
         DesktopSaveDialog dialogs;
         QString named;
         const bool shown = DialogDriver::whileShown([&] { w.press(button.toLatin1().constData()); }, [&](QDialog* dialog) {
-            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QLineEdit* nameField = DialogDriver::typeName(dialog, typed);
             QVERIFY(nameField);
-            dialog->activateWindow();
-            nameField->setFocus();
-            Waiting::until([&] { return nameField->hasFocus(); });
-            nameField->clear();
-            QTest::keyClicks(nameField, typed);
             QTest::keyClick(nameField, Qt::Key_Return);
             QVERIFY(dialog->isVisible());
             named = nameField->text();

@@ -250,14 +250,8 @@ private slots:
         const bool opened = DialogDriver::whileShown([&] { chosen = Dialogs::saveFile(request); }, [&](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
-            auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QLineEdit* field = DialogDriver::typeName(files, typed);
             QVERIFY(field);
-            // As the user types: in the front window, into the field that has the focus.
-            files->activateWindow();
-            field->setFocus();
-            Waiting::until([&] { return field->hasFocus(); });
-            field->clear();
-            QTest::keyClicks(field, typed);
             caption = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text();
             // The question, if any, is answered "Yes".
             asked = DialogDriver::whileShown(
@@ -632,15 +626,10 @@ private slots:
             [&](QDialog* dialog) {
                 auto* files = qobject_cast<QFileDialog*>(dialog);
                 QVERIFY(files);
-                auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 QPushButton* save = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                QLineEdit* nameField = DialogDriver::typeName(
+                    files, typed.startsWith("<full>") ? root.filePath(typed.mid(6)) : typed);
                 QVERIFY(nameField && save);
-                files->activateWindow();
-                Waiting::until([&] { return files->isActiveWindow(); });
-                QTest::mouseClick(nameField, Qt::LeftButton);
-                Waiting::until([&] { return nameField->hasFocus(); });
-                QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(nameField, typed.startsWith("<full>") ? root.filePath(typed.mid(6)) : typed);
                 if (saveButton)
                     QTest::mouseClick(save, Qt::LeftButton);
                 else
@@ -700,15 +689,9 @@ private slots:
         const bool opened = DialogDriver::whileShown([&] { Dialogs::saveFile(request); }, [&](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
-            auto* nameField = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             auto* model = files->findChild<QFileSystemModel*>();
+            QLineEdit* nameField = DialogDriver::typeName(files, typed);
             QVERIFY(nameField && nameField->completer() && model);
-            files->activateWindow();
-            Waiting::until([&] { return files->isActiveWindow(); });
-            QTest::mouseClick(nameField, Qt::LeftButton);
-            Waiting::until([&] { return nameField->hasFocus(); });
-            QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(nameField, typed);
             // The dialog's file model has read the folder typed: its entries are there to offer.
             const QModelIndex folder = model->index(root.filePath(typed));
             QVERIFY(folder.isValid());

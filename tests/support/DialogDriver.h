@@ -2,8 +2,12 @@
 // Drives a dialog of the desktop that waits in exec() (a message box, a file dialog): drive runs
 // inside the wait, once the dialog is the front modal window, and a dialog it leaves open is then
 // rejected. Nested dialogs work alike: a drive may call whileShown again.
+#include "support/Waiting.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -31,6 +35,22 @@ inline bool whileShown(const std::function<void()>& show, const std::function<vo
     show();
     poll.stop();
     return seen;
+}
+
+// The name field of a desktop file dialog, answered as the user does: the dialog in front, a
+// click in the field, its text selected and typed over. nullptr when the dialog has no such field.
+inline QLineEdit* typeName(QDialog* dialog, const QString& typed)
+{
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field)
+        return nullptr;
+    dialog->activateWindow();
+    Waiting::until([&] { return dialog->isActiveWindow(); });
+    QTest::mouseClick(field, Qt::LeftButton);
+    Waiting::until([&] { return field->hasFocus(); });
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, typed);
+    return field;
 }
 
 }
