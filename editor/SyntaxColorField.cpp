@@ -457,18 +457,13 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
             Event_TextChange(start, added, caret, 0);
         }
         cursor.endEditBlock();
-        if (!newLineEndChanges_.isEmpty()) {   // the document reported no change to take them
+        if (!newLineEndChanges_.isEmpty())   // the document reported no change to take them
             keepLineEndChanges(document()->availableUndoSteps());
-            undoLevel_ = document()->availableUndoSteps();
-            redoAvailable_ = document()->isRedoAvailable();
-            levelAdded_ = false;
-        }
         QTextCursor widgetCursor = textCursor();
         widgetCursor.setPosition(caret);
         setTextCursor(widgetCursor);
     }
-    knownBlocks_ = document()->blockCount();
-    knownChars_ = document()->characterCount();
+    noteDocument();
     if (colours_.size() != document()->characterCount())
         colours_.reset(document()->characterCount());
     // The selection change of the last replacement: from the replaced text to the caret after it.
@@ -490,15 +485,11 @@ void SyntaxColorField::setFileText(const FileText& file)
     }
     file_ = file;
     lineEnds_ = file.lineEnds();
-    knownBlocks_ = document()->blockCount();
-    knownChars_ = document()->characterCount();
+    noteDocument();
     if (lineEnds_.size() != knownBlocks_ - 1)   // never, as long as widgets break lines alike
         replaceLineEnds(0, int(lineEnds_.size()), knownBlocks_ - 1);
     // A new text starts a new history: the document has none to undo.
     forgetLineEndChanges();
-    undoLevel_ = document()->availableUndoSteps();
-    redoAvailable_ = document()->isRedoAvailable();
-    levelAdded_ = false;
     fileRevision_ = document()->revision();
 }
 
@@ -582,10 +573,19 @@ void SyntaxColorField::followLineEnds(int from, int added)
             keepLineEndChanges(level);
     }
     movedText_.reset();   // the drop's one change is over
-    knownBlocks_ = blocks;
-    knownChars_ = count;
-    undoLevel_ = level;
-    redoAvailable_ = redoAvailable;
+    noteDocument();
+}
+
+// The document as the next text change finds it before it: its paragraphs, characters and
+// place in its undo history.
+void SyntaxColorField::noteDocument()
+{
+    const QTextDocument* doc = document();
+    knownBlocks_ = doc->blockCount();
+    knownChars_ = doc->characterCount();
+    undoLevel_ = doc->availableUndoSteps();
+    redoAvailable_ = doc->isRedoAvailable();
+    levelAdded_ = false;
 }
 
 // The line ends after a drop has moved the field's own text (movedText_) to the caret, which ends

@@ -137,6 +137,7 @@ private:
     void replaceLineEnds(int first, int removed, int added);
     void replaceLineEnds(int first, int removed, const FileText::LineEnds& put);
     void followLineEnds(int from, int added);
+    void noteDocument();
     bool charactersChanged(int from, int added) const;
     bool travelLineEnds(int toLevel, int blocks);
     bool moveLineEnds(int blocks, int count);
