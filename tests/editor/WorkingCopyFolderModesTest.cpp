@@ -3,13 +3,13 @@
 // Personal Widget Library, loaded through the load dialog and saved with the toolbar's buttons.
 #include "EditorFixture.h"
 #include "LoadDialogDriver.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "editor/Main.h"
 #include "platform/ESToolbarButton.h"
 #include "platform/Modal.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -17,18 +17,10 @@
 
 #include <sys/stat.h>
 
+using TestFiles::modeOf;
+using TestFiles::setMode;
+
 namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-bool setMode(const QString& path, int mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
-}
 
 QString octal(int mode)
 {

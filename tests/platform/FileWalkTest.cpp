@@ -32,7 +32,9 @@
 #include <unistd.h>
 #include <utility>
 
+using TestFiles::modeOf;
 using TestFiles::PermissionsHeld;
+using TestFiles::setMode;
 
 namespace {
 
@@ -59,17 +61,6 @@ void lay(const QString& root, const QStringList& entries, const QByteArray& tag)
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(tag + entry.toUtf8()), qint64(tag.size() + entry.toUtf8().size()));
     }
-}
-
-int modeOf(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-bool setMode(const QString& path, int mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
 bool attributesSupported(const QString& folder)

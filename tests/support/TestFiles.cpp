@@ -100,6 +100,17 @@ bool TestFiles::isLink(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+int TestFiles::modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool TestFiles::setMode(const QString& path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
 void TestFiles::openEveryFolder(const QByteArray& root)
 {
     namespace fs = std::filesystem;

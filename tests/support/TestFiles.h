@@ -22,6 +22,9 @@ QByteArray get(const QByteArray& path);   // "<missing>" when it cannot be read
 bool putAt(int folder, const QByteArray& name, const QByteArray& bytes);
 QByteArray getAt(int folder, const QByteArray& name);
 bool isLink(const QByteArray& path);      // the entry itself, not what it leads to
+// An entry's permission bits (the entry itself, not what a link leads to); -1 when it is not there.
+int modeOf(const QString& path);
+bool setMode(const QString& path, int mode);   // chmod: answers whether it was done
 
 // Files larger than `bytes` cannot be written by this process while it lives: a write fails
 // (EFBIG) instead of raising a signal. Tests run as root, so a full disk is made this way.
