@@ -1,6 +1,8 @@
 // The colour store: its gap buffer of indexes, its colours and the stretches still to be drawn.
 #include "ColourStore.h"
 
+#include <algorithm>
+
 namespace {
 // Stretches to be drawn closer than this are noted as one.
 constexpr int kDirtyJoin = 256;
@@ -10,7 +12,7 @@ ColourStore::ColourStore(int size, const QColor& ownColour)
 {
     colours_.append(ownColour);
     formats_.append(QTextCharFormat());
-    clear(size);
+    indexes_.assign(size, 0);
 }
 
 quint8 ColourStore::indexOf(const QColor& color)
@@ -31,20 +33,13 @@ quint8 ColourStore::indexOf(const QColor& color)
 
 void ColourStore::reset(int size)
 {
-    clear(size);
+    indexes_.assign(size, 0);
     noteDirty(0, size);
-}
-
-void ColourStore::clear(int size)
-{
-    data_.assign(size_t(size) + kSpare, 0);
-    gapStart_ = size;
-    gapEnd_ = size + kSpare;
 }
 
 void ColourStore::edit(int from, int removed, int added)
 {
-    replace(from, removed, added);
+    std::memset(indexes_.replace(from, removed, added), 0, size_t(added));
     shiftDirty(from, removed, added);
     noteDirty(from, from + added + 1);
 }
@@ -55,22 +50,11 @@ void ColourStore::paint(int from, int to, quint8 index)
         noteDirty(from, to);
 }
 
-// Removes `removed` positions at from and puts `added` positions of index 0 in their place.
-void ColourStore::replace(int from, int removed, int added)
-{
-    moveGap(from);
-    gapEnd_ += removed;
-    if (gap() < added)
-        grow(added);
-    std::memset(data_.data() + gapStart_, 0, size_t(added));
-    gapStart_ += added;
-}
-
 // Gives [from, to) the index; answers whether any position changed.
 bool ColourStore::fill(int from, int to, quint8 index)
 {
     bool changed = false;
-    forEachSegment(data_.data(), gapStart_, gap(), from, to, [&](quint8* p, int, int n) {
+    indexes_.forEachSegment(from, to, [&](quint8* p, int, int n) {
         for (int i = 0; i < n; ++i) {
             if (p[i] != index) {
                 p[i] = index;
@@ -79,32 +63,6 @@ bool ColourStore::fill(int from, int to, quint8 index)
         }
     });
     return changed;
-}
-
-void ColourStore::moveGap(int position)
-{
-    if (position < gapStart_) {
-        const int n = gapStart_ - position;
-        std::memmove(data_.data() + gapEnd_ - n, data_.data() + position, size_t(n));
-        gapStart_ -= n;
-        gapEnd_ -= n;
-    } else if (position > gapStart_) {
-        const int n = position - gapStart_;
-        std::memmove(data_.data() + gapStart_, data_.data() + gapEnd_, size_t(n));
-        gapStart_ += n;
-        gapEnd_ += n;
-    }
-}
-
-void ColourStore::grow(int needed)
-{
-    const int tail = int(data_.size()) - gapEnd_;
-    const int newGap = needed + std::max(kSpare, size() / 4);
-    std::vector<quint8> bigger(size_t(gapStart_ + newGap + tail), 0);
-    std::memcpy(bigger.data(), data_.data(), size_t(gapStart_));
-    std::memcpy(bigger.data() + gapStart_ + newGap, data_.data() + gapEnd_, size_t(tail));
-    data_.swap(bigger);
-    gapEnd_ = gapStart_ + newGap;
 }
 
 // --- the stretches to be drawn ---

@@ -9,16 +9,16 @@
 //
 // The indexes are held in a gap buffer: edits near each other move little memory, whatever the
 // length of the text.
+#include "GapBuffer.h"
+
 #include <QColor>
 #include <QList>
 #include <QTextCharFormat>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 class ColourStore {
 public:
@@ -28,8 +28,8 @@ public:
     // `size` positions of index 0, which stands for `ownColour`.
     ColourStore(int size, const QColor& ownColour);
 
-    int size() const { return int(data_.size()) - gap(); }
-    quint8 at(int position) const { return data_[size_t(position < gapStart_ ? position : position + gap())]; }
+    int size() const { return indexes_.size(); }
+    quint8 at(int position) const { return indexes_.at(position); }
 
     // The index of a colour, given a new one when it has none (0 once 256 colours are taken).
     quint8 indexOf(const QColor& color);
@@ -56,31 +56,10 @@ public:
     void runs(int from, int to, F&& f) const;
 
 private:
-    static constexpr int kSpare = 4096;
-
-    int gap() const { return gapEnd_ - gapStart_; }
-    void clear(int size);
-    void replace(int from, int removed, int added);
     bool fill(int from, int to, quint8 index);
     void shiftDirty(int from, int removed, int added);
-    void moveGap(int position);
-    void grow(int needed);
 
-    // Calls f(pointer, position, count) for the part of [from, to) before the gap and the part after.
-    template <class P, class F>
-    static void forEachSegment(P* data, int gapStart, int gap, int from, int to, F&& f)
-    {
-        if (from < gapStart)
-            f(data + from, from, std::min(to, gapStart) - from);
-        if (to > gapStart) {
-            const int begin = std::max(from, gapStart);
-            f(data + begin + gap, begin, to - begin);
-        }
-    }
-
-    std::vector<quint8> data_;
-    int gapStart_ = 0;
-    int gapEnd_ = 0;
+    GapBuffer<quint8> indexes_;
     QList<QColor> colours_;           // the colour of each index
     QList<QTextCharFormat> formats_;  // the format drawing each index
     QList<Stretch> dirty_;            // stretches whose colours are still to be drawn
@@ -91,7 +70,7 @@ void ColourStore::runs(int from, int to, F&& f) const
 {
     int runStart = -1;
     quint8 runIndex = 0;
-    forEachSegment(data_.data(), gapStart_, gap(), from, to, [&](const quint8* p, int position, int n) {
+    indexes_.forEachSegment(from, to, [&](const quint8* p, int position, int n) {
         int i = 0;
         while (i < n) {
             if (runIndex == 0) {

@@ -72,7 +72,6 @@ void Main::Find(const QString& findText, const QString& replaceText, int mode)
         // unchanged text, so searching on from the end of the match finds what a search of
         // the changed text from the end of the replacement would find.
         QList<SyntaxColorField::Replacement> edits;
-        int shift = 0;   // how far the replacements so far have moved the rest of the text
         int from = 0;
         bool ranOut = false;
         for (int k = 0; k <= kLastPass; ++k) {
@@ -81,8 +80,7 @@ void Main::Find(const QString& findText, const QString& replaceText, int mode)
                 ranOut = true;
                 break;
             }
-            edits.append({match + shift, int(findText.size()), replaceText});
-            shift += int(replaceText.size()) - int(findText.size());
+            edits.append({match, int(findText.size()), replaceText});
             from = match + int(findText.size());
         }
         // All the replacements of one press are one change and one undo step.

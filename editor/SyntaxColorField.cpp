@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPalette>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -41,19 +42,6 @@ QString keyText(const QKeyEvent* event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return {};
     return event->text();
-}
-
-// ends[first, first + count) replaced by `put`.
-void splice(FileText::LineEnds& ends, qsizetype first, qsizetype count, const FileText::LineEnds& put)
-{
-    const qsizetype common = std::min(count, put.size());
-    std::copy_n(put.cbegin(), common, ends.begin() + first);
-    if (count > common) {
-        ends.remove(first + common, count - common);
-    } else if (put.size() > common) {
-        ends.insert(first + common, put.size() - common, FileText::LineEnd{});
-        std::copy(put.cbegin() + common, put.cend(), ends.begin() + first + common);
-    }
 }
 
 } // namespace
@@ -152,9 +140,20 @@ void SyntaxColorField::dropEvent(QDropEvent* event)
 {
     const QTextCursor selection = textCursor();
     if (event->source() == viewport() && event->dropAction() == Qt::MoveAction && selection.hasSelection())
-        movedText_ = MovedText{document()->findBlock(selection.selectionStart()).blockNumber(), selection.selectedText()};
+        movedText_ = MovedText{selection.selectionStart(), selection.selectionEnd()};
     QPlainTextEdit::dropEvent(event);
     movedText_.reset();
+}
+
+// What a copy, a cut or a drag of the field's text carries: its characters as they are, each
+// paragraph break a "\n". (Qt's own plain text of a selection turns a no-break space into a
+// blank and a line separator into a line break.)
+QMimeData* SyntaxColorField::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(plainBetween(selection.selectionStart(), selection.selectionEnd()));
+    return data;
 }
 
 void SyntaxColorField::setKeyDownHandler(std::function<bool(const QString&)> handler)
@@ -323,6 +322,13 @@ QString SyntaxColorField::textBetween(int from, int to) const
     return cursor.selectedText();
 }
 
+QString SyntaxColorField::plainBetween(int from, int to) const
+{
+    QString text = textBetween(from, to);
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 void SyntaxColorField::colorizeArea(int start, int length)
 {
     Batch batch(this);
@@ -439,26 +445,28 @@ void SyntaxColorField::replaceRanges(const QList<Replacement>& edits)
         QScopedValueRollback<bool> quiet(quietSelection_, true);
         QTextCursor cursor(document());
         cursor.beginEditBlock();
+        int shift = 0;   // how far the replacements so far have moved the rest of the text
         for (const Replacement& edit : edits) {
             const int len = textLen();
-            const int start = std::clamp(edit.start, 0, len);
-            const int end = std::clamp(edit.start + edit.length, start, len);
+            const int start = std::clamp(edit.start + shift, 0, len);
+            const int end = std::clamp(edit.start + edit.length + shift, start, len);
             cursor.setPosition(start);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
-            const int firstBlock = document()->findBlock(start).blockNumber();
-            const int removedBreaks = document()->findBlock(end).blockNumber() - firstBlock;
+            LineEndKeeper::Change change{start, end - start, {}, document()->findBlock(start).blockNumber()};
             cursor.insertText(edit.text);
-            const int added = int(edit.text.size());
-            replaceLineEnds(firstBlock, removedBreaks,
-                document()->findBlock(std::min(start + added, textLen())).blockNumber() - firstBlock);
+            // What the document holds of the replacement: each of its line breaks is one
+            // paragraph break, "\r\n" as well.
+            const int added = textLen() - (len - (end - start));
+            change.put = plainBetween(start, start + added);
+            keeper_.edit(change, start + added);
             colours_.edit(start, end - start, added);
+            shift += added - (end - start);
             caret = start + added;
             lastStart = start;
             Event_TextChange(start, added, caret, 0);
         }
         cursor.endEditBlock();
-        if (!newLineEndChanges_.isEmpty())   // the document reported no change to take them
-            keepLineEndChanges(document()->availableUndoSteps());
+        keeper_.keep(document()->availableUndoSteps(), document()->isRedoAvailable());
         QTextCursor widgetCursor = textCursor();
         widgetCursor.setPosition(caret);
         setTextCursor(widgetCursor);
@@ -484,12 +492,9 @@ void SyntaxColorField::setFileText(const FileText& file)
         setPlainText(file.lines());
     }
     file_ = file;
-    lineEnds_ = file.lineEnds();
-    noteDocument();
-    if (lineEnds_.size() != knownBlocks_ - 1)   // never, as long as widgets break lines alike
-        replaceLineEnds(0, int(lineEnds_.size()), knownBlocks_ - 1);
     // A new text starts a new history: the document has none to undo.
-    forgetLineEndChanges();
+    keeper_.reset(Text(), file.lineEnds(), file.typedLineEnd());
+    noteDocument();
     fileRevision_ = document()->revision();
 }
 
@@ -509,197 +514,59 @@ FileText SyntaxColorField::fileText() const
 {
     if (fileRevision_ >= 0 && document()->revision() == fileRevision_)
         return file_;
-    return file_.edited(Text(), lineEnds_);
-}
-
-// The paragraph breaks first .. first + removed - 1 gave way to `added` new ones, which take the
-// file's own line end. A change that does not fit the ends kept gives every break that end.
-void SyntaxColorField::replaceLineEnds(int first, int removed, int added)
-{
-    if (added < 0)
-        replaceLineEnds(-1, removed, FileText::LineEnds());
-    else
-        replaceLineEnds(first, removed, FileText::LineEnds(added, file_.typedLineEnd()));
-}
-
-// The same, the new breaks with the ends given.
-void SyntaxColorField::replaceLineEnds(int first, int removed, const FileText::LineEnds& put)
-{
-    if (first < 0 || removed < 0 || first + removed > lineEnds_.size()) {
-        lineEnds_ = FileText::LineEnds(std::max(document()->blockCount() - 1, 0), file_.typedLineEnd());
-        forgetLineEndChanges();
-        return;
-    }
-    if (removed == 0 && put.isEmpty())
-        return;
-    newLineEndChanges_.append({0, first, lineEnds_.mid(first, removed), put});
-    splice(lineEnds_, first, removed, put);
+    return file_.edited(Text(), keeper_.ends());
 }
 
 // The line ends after a change of the document's text. An undo or a redo puts back the ends of
-// the levels it passes; any other change is an edit: a typed key or a deletion within a line
-// changes no end, otherwise the breaks in the range the document reports give way to those it
-// put in, with the typed end.
+// the levels it passes; any other change is an edit, or the field's own text moved by a drop.
+// (The program's own replacements hand the keeper each part themselves.)
 void SyntaxColorField::followLineEnds(int from, int added)
 {
-    QTextDocument* doc = document();
-    const int blocks = doc->blockCount();
-    const int count = doc->characterCount();
+    const QTextDocument* doc = document();
     const int level = doc->availableUndoSteps();
     const bool redoAvailable = doc->isRedoAvailable();
     const bool levelAdded = std::exchange(levelAdded_, false);
-    // An undo or a redo moves along the document's history and adds no step to it: an undo
-    // leaves a step to redo, a redo takes one that was there. (An edit that adds no step joins
-    // the last one and stays at its level.)
-    const bool travelled = !levelAdded && !ownEdits_ && !settingFileText_
-        && ((level < undoLevel_ && redoAvailable) || (level > undoLevel_ && redoAvailable_));
-    if (!travelled || !travelLineEnds(level, blocks)) {
-        // The text before `from` is unchanged, and every break put in lies in [from, from + added).
-        const bool withinLines = blocks == knownBlocks_ && (added == 0 || knownChars_ == count - added);
-        const bool sameLength = blocks == knownBlocks_ && count == knownChars_;
-        if (movedText_ && moveLineEnds(blocks, count)) {
-            // the breaks went along with the text
-        } else if (!ownEdits_ && !withinLines && !(sameLength && !charactersChanged(from, added))) {
-            // (replaceRanges keeps the line ends itself)
-            const int last = count - 1;
-            const int first = doc->findBlock(std::clamp(from, 0, last)).blockNumber();
-            const int put = added <= 0 ? 0
-                : doc->findBlock(std::clamp(from + added, 0, last)).blockNumber() - first;
-            replaceLineEnds(first, knownBlocks_ - blocks + put, put);
+    if (!ownEdits_ && !settingFileText_) {
+        const LineEndKeeper::Change change = changeOf(from, added);
+        const int caret = textCursor().position();
+        // An undo or a redo moves along the document's history and adds no step to it: an undo
+        // leaves a step to redo, a redo takes one that was there. (An edit that adds no step
+        // joins the last one and stays at its level.)
+        const bool travelled = !levelAdded
+            && ((level < keeper_.level() && redoAvailable) || (level > keeper_.level() && redoAvailable_));
+        if (travelled) {
+            keeper_.travel(change, level, caret);
+        } else {
+            if (!movedText_ || !keeper_.move(change, movedText_->from, movedText_->to, caret))
+                keeper_.edit(change, caret);
+            keeper_.keep(level, redoAvailable);
         }
-        if (travelled)
-            forgetLineEndChanges();   // what was kept does not fit the document's history
-        else
-            keepLineEndChanges(level);
     }
     movedText_.reset();   // the drop's one change is over
     noteDocument();
 }
 
-// The document as the next text change finds it before it: its paragraphs, characters and
-// place in its undo history.
+// The change the document reports, as the line end keeper takes it. The document may count its
+// closing paragraph break in what it reports; what the change took away is the rest of the text
+// the keeper holds. A report that does not fit it (never seen) is taken as a change of the whole
+// text.
+LineEndKeeper::Change SyntaxColorField::changeOf(int from, int added) const
+{
+    const int length = textLen();
+    LineEndKeeper::Change change;
+    change.from = std::clamp(from, 0, length);
+    const int to = std::clamp(from + added, change.from, length);
+    change.removed = keeper_.size() - (length - (to - change.from));
+    if (from != change.from || !keeper_.fits(change))
+        return {0, keeper_.size(), Text(), 0};
+    change.put = plainBetween(change.from, to);
+    change.firstBreak = document()->findBlock(change.from).blockNumber();
+    return change;
+}
+
+// The document as the next text change finds it before it.
 void SyntaxColorField::noteDocument()
 {
-    const QTextDocument* doc = document();
-    knownBlocks_ = doc->blockCount();
-    knownChars_ = doc->characterCount();
-    undoLevel_ = doc->availableUndoSteps();
-    redoAvailable_ = doc->isRedoAvailable();
+    redoAvailable_ = document()->isRedoAvailable();
     levelAdded_ = false;
-}
-
-// The line ends after a drop has moved the field's own text (movedText_) to the caret, which ends
-// the text put in: the breaks before both places and between them keep their ends, and those of
-// the moved text go along with it. A break in the text put in that is not one of them takes the
-// typed end (the text travels as plain text, in which a line separator is a line break). Answers
-// false, changing nothing, when the change is not that move.
-bool SyntaxColorField::moveLineEnds(int blocks, int count)
-{
-    const MovedText& moved = *movedText_;
-    const int putEnd = textCursor().position();
-    const int putStart = putEnd - (count - (knownChars_ - int(moved.text.size())));
-    const int takenBreaks = int(moved.text.count(QChar::ParagraphSeparator));
-    if (putStart < 0 || putStart > putEnd || putEnd >= count || moved.firstBreak < 0
-        || moved.firstBreak + takenBreaks > lineEnds_.size())
-        return false;
-    FileText::LineEnds ends = lineEnds_;
-    const FileText::LineEnds taken = ends.mid(moved.firstBreak, takenBreaks);
-    ends.remove(moved.firstBreak, takenBreaks);
-
-    const QString put = textBetween(putStart, putEnd);
-    const bool alike = put.size() == moved.text.size();
-    FileText::LineEnds putEnds;
-    qsizetype next = 0;   // the next break of the moved text
-    for (qsizetype k = 0; k < put.size(); ++k) {
-        const bool movedBreak = alike && moved.text.at(k) == QChar::ParagraphSeparator;
-        if (put.at(k) == QChar::ParagraphSeparator)
-            putEnds.append(movedBreak ? taken.at(next) : file_.typedLineEnd());
-        next += movedBreak ? 1 : 0;
-    }
-    const int putFirst = document()->findBlock(putStart).blockNumber();
-    if (putFirst > ends.size() || ends.size() + putEnds.size() != blocks - 1)
-        return false;
-    splice(ends, putFirst, 0, putEnds);
-
-    // Kept as one change, from the first break whose end differs to the last.
-    qsizetype first = 0;
-    while (first < ends.size() && first < lineEnds_.size() && ends.at(first) == lineEnds_.at(first))
-        ++first;
-    qsizetype same = 0;   // at the end
-    while (same < ends.size() - first && same < lineEnds_.size() - first
-           && ends.at(ends.size() - 1 - same) == lineEnds_.at(lineEnds_.size() - 1 - same))
-        ++same;
-    replaceLineEnds(int(first), int(lineEnds_.size() - first - same), ends.mid(first, ends.size() - first - same));
-    return true;
-}
-
-// Whether an edit that kept the length of the text changed characters in [from, from + added),
-// or only the formats there: Return in an empty paragraph first gives it a fresh format (a change
-// of its own, and an undo step), which the document reports as that paragraph taken away and put
-// in again. A paragraph whose characters an edit changed has the document's revision.
-bool SyntaxColorField::charactersChanged(int from, int added) const
-{
-    const QTextDocument* doc = document();
-    const int revision = doc->revision();
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= from + added;
-         block = block.next()) {
-        if (block.revision() == revision)
-            return true;
-    }
-    return false;
-}
-
-// An undo (to a level below the last) takes back the kept changes of the levels it passes, the
-// newest first; a redo makes them again, the oldest first. Answers false, and changes nothing,
-// when they do not fit the ends held or the document's paragraphs.
-bool SyntaxColorField::travelLineEnds(int toLevel, int blocks)
-{
-    const bool back = toLevel < undoLevel_;
-    const auto byLevel = [](int level, const LineEndChange& change) { return level < change.level; };
-    const auto begin = std::upper_bound(lineEndChanges_.cbegin(), lineEndChanges_.cend(),
-                                        std::min(toLevel, undoLevel_), byLevel);
-    const auto end = std::upper_bound(begin, lineEndChanges_.cend(), std::max(toLevel, undoLevel_), byLevel);
-    if (begin == end)
-        return lineEnds_.size() == blocks - 1;
-    FileText::LineEnds ends = lineEnds_;
-    for (qsizetype k = 0; k < end - begin; ++k) {
-        const LineEndChange& change = back ? *(end - 1 - k) : *(begin + k);
-        const FileText::LineEnds& taken = back ? change.after : change.before;
-        const FileText::LineEnds& put = back ? change.before : change.after;
-        if (change.first + taken.size() > ends.size()
-            || !std::equal(taken.cbegin(), taken.cend(), ends.cbegin() + change.first))
-            return false;
-        splice(ends, change.first, taken.size(), put);
-    }
-    if (ends.size() != blocks - 1)
-        return false;
-    lineEnds_ = std::move(ends);
-    return true;
-}
-
-// A new edit: its changes are kept at the level it leads to. What could be redone before it is
-// gone, as the document's redo steps are; a level below the last means the document's history
-// was cleared.
-void SyntaxColorField::keepLineEndChanges(int level)
-{
-    if (level < undoLevel_) {
-        lineEndChanges_.clear();
-    } else {
-        const auto byLevel = [](int l, const LineEndChange& change) { return l < change.level; };
-        lineEndChanges_.erase(std::upper_bound(lineEndChanges_.begin(), lineEndChanges_.end(), undoLevel_, byLevel),
-                              lineEndChanges_.end());
-    }
-    if (level > 0) {   // without an undo history there is nothing to keep them for
-        for (LineEndChange& change : newLineEndChanges_) {
-            change.level = level;
-            lineEndChanges_.append(std::move(change));
-        }
-    }
-    newLineEndChanges_.clear();
-}
-
-void SyntaxColorField::forgetLineEndChanges()
-{
-    lineEndChanges_.clear();
-    newLineEndChanges_.clear();
 }

@@ -20,6 +20,7 @@
 // gives their colours to the paragraphs' layouts.
 #include "ColourStore.h"
 #include "FileText.h"
+#include "LineEndKeeper.h"
 #include "WordScan.h"
 
 #include <QColor>
@@ -33,6 +34,7 @@
 #include <optional>
 
 class QDropEvent;
+class QMimeData;
 class QKeyEvent;
 class QTextBlock;
 
@@ -85,10 +87,10 @@ public:
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
 
     // The text of a file. The field shows one paragraph per line and keeps each line's own end
-    // beside them (text widgets give every line end back as one paragraph break), through undo
-    // and redo as well, and moves them along with text dragged within the field; a line end typed
-    // (Return or Shift+Return, kit/LineBreakKeys.h) or pasted takes the file's own
-    // (FileText::typedLineEnd).
+    // beside them (text widgets give every line end back as one paragraph break) through every
+    // edit, undo and redo (LineEndKeeper.h): an edit changes the ends of the lines it touches and
+    // no other; a line end typed (Return or Shift+Return, kit/LineBreakKeys.h), pasted, dropped
+    // or put in by a replacement takes the file's own (FileText::typedLineEnd).
     void setFileText(const FileText& file);
     void setFileText(const QString& text);   // a text of the program's own (FileText::fromText)
     FileText fileText() const;               // the file as the field holds it now
@@ -98,8 +100,10 @@ public:
     QString Text() const;
 
     // Replaces ranges of the text as one change of the program's own and one undo step. The
-    // ranges are given in ascending order of the text as it is before the call; each is coloured
-    // in turn like an edit that did not come from a key. The caret ends after the last one.
+    // ranges are given in ascending order of the text as it is before the call, none overlapping
+    // another; each is coloured in turn like an edit that did not come from a key. A line break
+    // of a replacement ("\n", "\r" or "\r\n") is one paragraph break. The caret ends after the
+    // last one.
     struct Replacement {
         int start;
         int length;
@@ -119,6 +123,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     class Batch;
@@ -134,15 +139,10 @@ private:
     bool pushBlock(QTextBlock& block);
     void endBatch();
     bool raiseKeyDown(const QString& key);
-    void replaceLineEnds(int first, int removed, int added);
-    void replaceLineEnds(int first, int removed, const FileText::LineEnds& put);
+    QString plainBetween(int from, int to) const;   // one character per position, each break "\n"
     void followLineEnds(int from, int added);
+    LineEndKeeper::Change changeOf(int from, int added) const;
     void noteDocument();
-    bool charactersChanged(int from, int added) const;
-    bool travelLineEnds(int toLevel, int blocks);
-    bool moveLineEnds(int blocks, int count);
-    void keepLineEndChanges(int level);
-    void forgetLineEndChanges();
 
     KeywordList keywords_;
     QColor keywordColor_;
@@ -165,34 +165,16 @@ private:
     std::function<bool(const QString&)> keyDownHandler_;
 
     FileText file_;                  // the file as setFileText got it
-    FileText::LineEnds lineEnds_;    // the end of each paragraph but the last
-    int knownBlocks_ = 1;            // the paragraphs at the last text change
-    int knownChars_ = 1;             // the document's characters then
+    LineEndKeeper keeper_;           // the ends of its lines as the field holds them now
     int fileRevision_ = -1;
-
-    // The line ends follow the document's own undo history. Every edit that changes them is kept
-    // with the undo level it leads to (the document's availableUndoSteps after it); an undo or
-    // a redo puts back exactly what the edits of the levels it passes took away or put in. The
-    // document reports an undo or redo of an edit made of many parts as one change spanning
-    // them all, which would give every line in between the typed line end.
-    struct LineEndChange {
-        int level;                    // the document's undo steps after the edit
-        int first;                    // the first paragraph break it changed
-        FileText::LineEnds before;    // the ends it took away
-        FileText::LineEnds after;     // the ends it put in
-    };
-    QList<LineEndChange> lineEndChanges_;   // in order of level; those above undoLevel_ can be redone
-    QList<LineEndChange> newLineEndChanges_; // the edit under way, its level not yet known
-    int undoLevel_ = 0;              // the document's undo steps at the last text change
-    bool redoAvailable_ = false;     // and whether it had a step to redo
+    bool redoAvailable_ = false;     // the document had a step to redo at the last text change
     bool levelAdded_ = false;        // the document added an undo step since the last text change
 
-    // The field's own text dragged to another place in it, while the drop is under way. The
-    // document makes the move one change, from the earlier of the two places to the later, in
-    // which every paragraph break would look new: the breaks are moved as the text is instead.
+    // The field's own text dragged to another place in it, while the drop is under way: the
+    // document makes the move one change, from the earlier of the two places to the later.
     struct MovedText {
-        int firstBreak;              // the paragraph the selection taken away starts in
-        QString text;                // its text, one character per position, each break a U+2029
+        int from;                    // the selection taken away
+        int to;
     };
     std::optional<MovedText> movedText_;
 };

@@ -418,9 +418,9 @@ private slots:
         SyntaxColorField field;
         field.setKeyDownHandler([](const QString&) { return false; });
         field.setFileText(FileText::fromBytes("one\r\ntwo\nthree\rfour\nfive"));
-        // Positions as each replacement finds the text, as Replace All gives them.
-        field.replaceRanges({{0, 3, QStringLiteral("1")}, {6, 10, QStringLiteral("2")},
-                             {8, 0, QStringLiteral("4\n")}});
+        // Positions in the text before the call, as Replace All gives them.
+        field.replaceRanges({{0, 3, QStringLiteral("1")}, {8, 10, QStringLiteral("2")},
+                             {19, 0, QStringLiteral("4\n")}});
         QCOMPARE(field.Text(), QStringLiteral("1\ntwo\n2\n4\nfive"));
         QCOMPARE(field.fileText().toBytes(), QByteArray("1\r\ntwo\n2\n4\r\nfive\r\n"));
         // Typed after: still each line's own.
