@@ -214,6 +214,11 @@ int ManagerWin::rowOf(const QString& path) const
 
 void ManagerWin::readBack(const QString& made, const QString& actedOn)
 {
+    // Emptying the list turns the box, Rename and Save As off one after the other, and the focus
+    // moves on from each (to Show in the end). The control that made the change takes it back
+    // when it is on again, a row being highlighted; else the list has it, never a button the
+    // user did not choose.
+    QWidget* const changer = focusWidget();
     guarded(kListingFailed, [&] {
         const int n = listedLibrary_;
         const QString folder = listedFolder_;
@@ -229,6 +234,8 @@ void ManagerWin::readBack(const QString& made, const QString& actedOn)
         list_->setListIndex(row);   // shown by the selection's change
         list_->scrollToItem(list_->topLevelItem(row));
     });
+    const bool back = changer && changer->isEnabled() && list_->ListIndex() >= 0;
+    (back ? changer : list_)->setFocus(Qt::OtherFocusReason);
 }
 
 void ManagerWin::Event_Open()

@@ -52,7 +52,8 @@ private:
     void listFolder(int n, const QString& folder);
     // After a change that succeeded: the library listed is listed again, from the folder it was
     // listed from, and the entry the change made is highlighted when it is listed, else the
-    // entry acted on when it still is, else none.
+    // entry acted on when it still is, else none. The focus goes back to the control that made
+    // the change when a row is highlighted and the control is on, else to the list.
     void readBack(const QString& made, const QString& actedOn);
     // The row of the listed library's entry at path; -1 when none is.
     int rowOf(const QString& path) const;
