@@ -103,6 +103,12 @@ bool LineEndKeeper::move(const Change& change, int takenFrom, int takenTo, int c
     const QString before = textOf(change.from, change.from + change.removed);
     const QStringView moved = QStringView(before).mid(takenFrom - change.from, takenTo - takenFrom);
     const QStringView put = QStringView(change.put).mid(putStart - change.from, putLength);
+    // Around the text put in stands the text before, without the text taken.
+    const QString rest = before.left(takenFrom - change.from) + before.mid(takenTo - change.from);
+    const int putAt = putStart - change.from;
+    if (QStringView(change.put).left(putAt) != QStringView(rest).left(putAt)
+        || QStringView(change.put).mid(putAt + putLength) != QStringView(rest).mid(putAt))
+        return false;
 
     // The ends of the breaks within the change's range.
     const int breaks = breaksBefore(change);

@@ -2,23 +2,15 @@
 // edited with real keys (Ctrl+Z, Ctrl+Shift+Z, Return, Delete, Ctrl+V), the find window's
 // buttons and the mouse (text dragged within the field), is saved with the end of every line the
 // user did not change as it was, and undoing every step gives back the file's bytes.
-#include "EditorFixture.h"
-#include "FileColumnDriver.h"
+#include "EditorLines.h"
 #include "MouseDrag.h"
 #include "TestRegistry.h"
 
-#include "editor/FindWindow.h"
-#include "editor/Main.h"
-#include "editor/SyntaxColorField.h"
-#include "platform/SystemState.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTest>
 
-using namespace FileColumnDriver;
+using namespace EditorLines;
+using FileColumnDriver::editor;
 
 namespace {
 
@@ -57,149 +49,6 @@ const QByteArray kLines =
     "seven = 7;\n"
     "eight = 8;\r\n"
     "end\n";
-
-// "\r" and "\n" shown, so that a failure tells which end went wrong.
-QString shown(const QByteArray& bytes)
-{
-    QString out = QString::fromUtf8(bytes);
-    out.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    out.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return out;
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// The main window in front with `name` of a loaded bundle open in the editor.
-bool openInFront(EditorFixture& f, const QString& name, const QByteArray& bytes, QString* copy)
-{
-    Main* main = f.main();
-    *copy = f.loadBundle(QStringLiteral("Ends.wdgt"), {{name, bytes}});
-    main->show();
-    main->activateWindow();
-    return QTest::qWaitForWindowActive(main) && openRow(main, name);
-}
-
-// A key pressed in the editor as the user presses it there: the main window in front, the
-// field holding the focus.
-void pressInEditor(Main* main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    SyntaxColorField* field = editor(main);
-    main->activateWindow();
-    field->setFocus();
-    QTest::keyClick(field, key, modifiers);
-}
-
-// The find window, opened as the Edit menu opens it, with both texts typed in, and one of its
-// replace buttons pressed. "Replace && Find" leaves the window open: it is closed after.
-void replaceInWindow(const QString& find, const QString& replace, const char* button)
-{
-    FindWindow* window = FindWindow::instance();
-    window->Show();
-    for (auto [name, text] : {std::pair{"SearchText", find}, std::pair{"ReplaceText", replace}}) {
-        auto* edit = window->control<QLineEdit>(name);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    QTest::mouseClick(window->control<QPushButton>(button), Qt::LeftButton);
-    if (FindWindow::hasInstance())
-        window->close();
-    flushDeletes();
-}
-
-void save(Main* main)
-{
-    QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
-}
-
-// The file as the user edited it, written the plain way: each line's text and its own end.
-struct Lines {
-    QStringList text{QString()};
-    QList<QByteArray> ends;   // the end of each line but the last
-
-    static Lines of(const QByteArray& bytes)
-    {
-        Lines lines;
-        lines.text = {QString()};
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const char c = bytes.at(i);
-            if (c == '\r' || c == '\n') {
-                const bool pair = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
-                lines.ends.append(pair ? QByteArray("\r\n") : QByteArray(1, c));
-                lines.text.append(QString());
-                i += pair ? 1 : 0;
-            } else {
-                lines.text.last().append(QLatin1Char(c));
-            }
-        }
-        return lines;
-    }
-
-    QByteArray bytes() const
-    {
-        QByteArray out;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            out += text.at(i).toUtf8();
-            if (i < ends.size())
-                out += ends.at(i);
-        }
-        return out;
-    }
-
-    // Where line `line`, column `column` lies in the editor: one character for each line end.
-    int position(int line, int column) const
-    {
-        int at = column;
-        for (int i = 0; i < line; ++i)
-            at += int(text.at(i).size()) + 1;
-        return at;
-    }
-
-    void insert(int line, int column, const QString& typed, const QByteArray& newEnd)
-    {
-        const QStringList parts = typed.split(QLatin1Char('\n'));
-        const QString rest = text.at(line).mid(column);
-        text[line] = text.at(line).left(column) + parts.first();
-        for (qsizetype k = 1; k < parts.size(); ++k) {
-            ends.insert(line + k - 1, newEnd);
-            text.insert(line + k, parts.at(k));
-        }
-        text[line + parts.size() - 1] += rest;
-    }
-
-    void remove(int line, int column, int toLine, int toColumn)
-    {
-        text[line] = text.at(line).left(column) + text.at(toLine).mid(toColumn);
-        for (int k = toLine; k > line; --k) {
-            text.removeAt(k);
-            ends.removeAt(line);
-        }
-    }
-
-    // Replace All of Main::Find: every match of the search text, in any case, left to right.
-    int replaceAll(const QString& find, const QString& replace)
-    {
-        int matches = 0;
-        for (QString& line : text) {
-            matches += int(line.count(find, Qt::CaseInsensitive));
-            line.replace(find, replace, Qt::CaseInsensitive);
-        }
-        return matches;
-    }
-
-    // "Replace & Find": the first match of the text.
-    bool replaceFirst(const QString& find, const QString& replace)
-    {
-        for (QString& line : text) {
-            const qsizetype at = line.indexOf(find, 0, Qt::CaseInsensitive);
-            if (at >= 0) {
-                line.replace(at, find.size(), replace);
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -357,9 +206,12 @@ private slots:
     }
 
     // A few hundred random steps, each checked against the plain model of the lines and their
-    // ends. The model's undo history has the editor's steps: the document tells how many steps an
-    // edit added (none when typing goes on in the last one; two for Return in an empty line, the
-    // first of which only gives the line a fresh format).
+    // ends: typing, Return, a selection deleted, pastes (anywhere, at the start, over a selection
+    // from the start), a drop at the start from another program, an input method's commit, a
+    // selection copied and pasted elsewhere, Replace All and Replace & Find (replacements holding
+    // CR or CRLF among them), Ctrl+Z and Ctrl+Shift+Z. The model's undo history has the editor's
+    // steps: the document tells how many steps an edit added (none when typing goes on in the last
+    // one; two for Return in an empty line, the first of which only gives the line a fresh format).
     void randomEditsKeepEveryEnd_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -370,15 +222,17 @@ private slots:
     void randomEditsKeepEveryEnd()
     {
         QFETCH(quint32, seed);
+        // No-break spaces and a line separator in the lines; the first line's end, which lines
+        // put in take, is not the end of most lines after it.
         const QByteArray original =
             "<div id=\"document\">\r"
-            "  alpha beta\n"
+            "  alpha\xC2\xA0" "beta\n"
             "  document.title = 'beta';\r\n"
             "\n"
-            "  if (page) { alpha(); }\r"
+            "  if (page) {\xC2\xA0" "alpha(); }\r"
             "\r\n"
             "  beta = document;\n"
-            "  // the end\r"
+            "  // the\xE2\x80\xA8" "end\r"
             "</div>\r\n";
         const QByteArray typedEnd = "\r";   // the file's first line end
         EditorFixture f;
@@ -395,9 +249,10 @@ private slots:
         int level = 0;
         QSignalSpy stepsAdded(doc, &QTextDocument::undoCommandAdded);
         const QStringList words = {"document", "doc", "alpha", "x", " ", "beta gamma", "if"};
-        const QStringList pastes = {"one\ntwo", "\n", "a\n\nb\n"};
-        const QList<std::pair<QString, QString>> replacements = {
-            {"document", "DOC"}, {"DOC", "page"}, {"page", "document"}, {"alpha", "beta"}, {"beta", "alpha"}};
+        const QStringList committed = {"\u00E9", "\u00F1u", "\u00A0", "\u00FCber"};
+        const QStringList pastes = {"one\ntwo", "\n", "a\n\nb\n", "x\u00A0y\n", "\u00A0"};
+        const QList<std::pair<QString, QString>> replacements = {{"document", "DOC"}, {"DOC", "page"},
+            {"page", "document"}, {"alpha", "beta"}, {"beta", "alpha"}, {"beta", "1\r\n2"}, {"doc", "x\ry"}};
 
         const auto placeCaret = [&](int line, int column, int toLine = -1, int toColumn = -1) {
             QTextCursor cursor = field->textCursor();
@@ -407,6 +262,21 @@ private slots:
             field->setTextCursor(cursor);
         };
         const auto randomLine = [&] { return int(random.bounded(int(model.text.size()))); };
+        const auto randomColumn = [&](int line) { return int(random.bounded(int(model.text.at(line).size()) + 1)); };
+        const auto pick = [&](const QStringList& list) { return list.at(random.bounded(int(list.size()))); };
+        // A selection of up to three lines, at least one character; false when the line has none.
+        const auto randomSelection = [&](int* line, int* column, int* toLine, int* toColumn) {
+            *line = randomLine();
+            *toLine = std::min(int(model.text.size()) - 1, *line + int(random.bounded(3)));
+            *column = randomColumn(*line);
+            *toColumn = randomColumn(*toLine);
+            if (*toLine == *line && *toColumn <= *column) {
+                if (*column == model.text.at(*line).size())
+                    return false;
+                *toColumn = *column + 1;
+            }
+            return true;
+        };
 
         for (int step = 0; step < 300; ++step) {
             const Lines before = model;
@@ -414,59 +284,88 @@ private slots:
             QString what;
             bool edited = true;   // an edit, not an undo or a redo
             const int choice = int(random.bounded(100));
-            if (choice < 22) {
-                const QString word = words.at(random.bounded(int(words.size())));
-                const int line = randomLine();
-                const int column = int(random.bounded(int(model.text.at(line).size()) + 1));
+            int line = 0;
+            int column = 0;
+            int toLine = 0;
+            int toColumn = 0;
+            if (choice < 16) {
+                const QString word = pick(words);
+                line = randomLine();
+                column = randomColumn(line);
                 what = QStringLiteral("type \"%1\" at %2:%3").arg(word).arg(line).arg(column);
                 placeCaret(line, column);
-                main->activateWindow();
-                field->setFocus();
-                QTest::keyClicks(field, word);
+                QTest::keyClicks(focusEditor(main), word);
                 model.insert(line, column, word, typedEnd);
-            } else if (choice < 34) {
-                const int line = randomLine();
-                const int column = int(random.bounded(int(model.text.at(line).size()) + 1));
+            } else if (choice < 24) {
+                line = randomLine();
+                column = randomColumn(line);
                 what = QStringLiteral("Return at %1:%2").arg(line).arg(column);
                 placeCaret(line, column);
                 pressInEditor(main, Qt::Key_Return);
                 model.insert(line, column, QStringLiteral("\n"), typedEnd);
-            } else if (choice < 48) {
-                // A selection of up to three lines, at least one character.
-                const int line = randomLine();
-                const int toLine = std::min(int(model.text.size()) - 1, line + int(random.bounded(3)));
-                const int column = int(random.bounded(int(model.text.at(line).size()) + 1));
-                int toColumn = int(random.bounded(int(model.text.at(toLine).size()) + 1));
-                if (toLine == line && toColumn <= column) {
-                    if (column == model.text.at(line).size())
-                        continue;   // nothing to take on this line
-                    toColumn = column + 1;
-                }
+            } else if (choice < 34) {
+                if (!randomSelection(&line, &column, &toLine, &toColumn))
+                    continue;   // nothing to take on this line
                 what = QStringLiteral("delete %1:%2 to %3:%4").arg(line).arg(column).arg(toLine).arg(toColumn);
                 placeCaret(line, column, toLine, toColumn);
                 pressInEditor(main, Qt::Key_Delete);
                 model.remove(line, column, toLine, toColumn);
-            } else if (choice < 54) {
-                const QString text = pastes.at(random.bounded(int(pastes.size())));
-                const int line = randomLine();
-                const int column = int(random.bounded(int(model.text.at(line).size()) + 1));
-                what = QStringLiteral("paste %1 at %2:%3").arg(shown(text.toUtf8())).arg(line).arg(column);
-                SystemState::setClipboardText(text);
+            } else if (choice < 46) {
+                // A paste anywhere, at the start, or over a selection from the start; or a drop at
+                // the start from another program.
+                const QString text = pick(pastes);
+                const int where = int(random.bounded(4));
+                line = where == 0 ? randomLine() : 0;
+                column = where == 0 ? randomColumn(line) : 0;
+                if (where == 2) {
+                    toLine = std::min(int(model.text.size()) - 1, int(random.bounded(3)));
+                    toColumn = randomColumn(toLine);
+                }
+                what = QStringLiteral("%1 %2 at %3:%4 to %5:%6")
+                           .arg(where == 3 ? "drop" : "paste", shown(text.toUtf8()))
+                           .arg(line).arg(column).arg(toLine).arg(toColumn);
+                placeCaret(line, column, where == 2 ? toLine : -1, toColumn);
+                if (where == 3) {
+                    QVERIFY(dropText(main, text, 0));
+                } else {
+                    SystemState::setClipboardText(text);
+                    pressInEditor(main, Qt::Key_V, Qt::ControlModifier);
+                }
+                if (where == 2)
+                    model.remove(0, 0, toLine, toColumn);
+                model.insert(line, column, text, typedEnd);
+            } else if (choice < 51) {
+                const QString text = pick(committed);
+                line = randomLine();
+                column = randomColumn(line);
+                what = QStringLiteral("commit %1 at %2:%3").arg(text).arg(line).arg(column);
+                placeCaret(line, column);
+                QVERIFY(commitInEditor(main, QStringLiteral("\u00B4"), text));
+                model.insert(line, column, text, typedEnd);
+            } else if (choice < 56) {
+                if (!randomSelection(&line, &column, &toLine, &toColumn))
+                    continue;
+                const QString text = model.between(line, column, toLine, toColumn);
+                placeCaret(line, column, toLine, toColumn);
+                pressInEditor(main, Qt::Key_C, Qt::ControlModifier);
+                line = randomLine();
+                column = randomColumn(line);
+                what = QStringLiteral("copy %1, paste at %2:%3").arg(shown(text.toUtf8())).arg(line).arg(column);
                 placeCaret(line, column);
                 pressInEditor(main, Qt::Key_V, Qt::ControlModifier);
                 model.insert(line, column, text, typedEnd);
-            } else if (choice < 68) {
+            } else if (choice < 66) {
                 const auto& [find, replace] = replacements.at(random.bounded(int(replacements.size())));
-                what = QStringLiteral("Replace All %1 by %2").arg(find, replace);
+                what = QStringLiteral("Replace All %1 by %2").arg(find, shown(replace.toUtf8()));
                 replaceInWindow(find, replace, "ReplaceAllButton");
-                QVERIFY(model.replaceAll(find, replace) <= 401);
-            } else if (choice < 72) {
+                QVERIFY(model.replaceAll(find, replace, typedEnd) <= 401);
+            } else if (choice < 70) {
                 const auto& [find, replace] = replacements.at(random.bounded(int(replacements.size())));
-                what = QStringLiteral("Replace %1 by %2").arg(find, replace);
-                model.replaceFirst(find, replace);
+                what = QStringLiteral("Replace %1 by %2").arg(find, shown(replace.toUtf8()));
+                model.replaceFirst(find, replace, typedEnd);
                 replaceInWindow(find, replace, "ReplaceButton");
                 f.dialogs.messages.clear();   // "could not be found", when nothing was
-            } else if (choice < 88) {
+            } else if (choice < 85) {
                 what = QStringLiteral("Ctrl+Z");
                 pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
                 level = std::max(level - 1, 0);

@@ -1,0 +1,192 @@
+// Every road by which text enters the editor changes the ends of the lines it touches and no
+// other, and loses no character: an input method's commit, a paste or a drop at the start of the
+// text, a replacement holding a line break, a line copied and pasted or dragged. Each road is
+// taken as the user takes it (keys, the input method's events, the clipboard, the find window,
+// the mouse) on a file whose lines end in CR, LF and CRLF, saved with the Save button and
+// compared byte for byte; then every step is undone and the file saved as it was read.
+#include "EditorLines.h"
+#include "MouseDrag.h"
+#include "TestRegistry.h"
+
+#include <algorithm>
+
+using namespace EditorLines;
+using FileColumnDriver::editor;
+
+namespace {
+
+// The first line's end (CRLF), which a line break put in takes, is not the end of the lines
+// the roads change. Line 3 holds no-break spaces, line 5 a line separator.
+const QList<QByteArray> kLines = {
+    "var first = 1;\r\n",
+    "// plain LF\n",
+    "x = 3;\r",
+    "y\xC2\xA0=\xC2\xA0" "4;\n",
+    "a @ b @ c @ d\n",
+    "z = 5;\xE2\x80\xA8w = 6;\r",
+    "end\r\n"};
+const QByteArray kRoads = kLines.join();
+
+// The file with `count` lines from `first` on given way to `put` (each with its end).
+QByteArray roadsWith(int first, int count, const QList<QByteArray>& put)
+{
+    QList<QByteArray> lines = kLines;
+    lines.remove(first, count);
+    for (qsizetype k = 0; k < put.size(); ++k)
+        lines.insert(first + k, put.at(k));
+    return lines.join();
+}
+
+// The file's lines in another order.
+QByteArray roadsInOrder(const QList<int>& order)
+{
+    QByteArray out;
+    for (int line : order)
+        out += kLines.at(line);
+    return out;
+}
+
+// Where line `line`, column `column` of the editor's text lies.
+int positionOf(SyntaxColorField* field, int line, int column)
+{
+    return Lines::of(field->Text().toUtf8()).position(line, column);
+}
+
+// "L:C" of a step's text.
+std::pair<int, int> placeIn(const QString& word)
+{
+    const QStringList parts = word.split(QLatin1Char(':'));
+    return {parts.value(0).toInt(), parts.value(1).toInt()};
+}
+
+} // namespace
+
+class LineEndRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        if (FindWindow::hasInstance())
+            delete FindWindow::instance();
+        flushDeletes();
+    }
+
+    // Steps: "caret L:C", "select L:C L:C", "delete line L", "paste" (what the clipboard holds)
+    // or "paste TEXT", "commit TEXT" (an input method's), "drop TEXT" (from another program, at
+    // the caret), "copy", "drag L:C" (the selection, with the mouse), "replace all FIND>TEXT",
+    // "replace FIND>TEXT" (Replace & Find).
+    void roads_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("an input method's commit at a line's start")
+            << QStringList{"caret 2:0", "commit \u00E9"} << roadsWith(2, 1, {"\xC3\xA9x = 3;\r"});
+        QTest::newRow("an input method's commit inside a line")
+            << QStringList{"caret 2:3", "commit \u00E9"} << roadsWith(2, 1, {"x =\xC3\xA9 3;\r"});
+        QTest::newRow("Ctrl+V at the start after the first line was deleted")
+            << QStringList{"delete line 0", "caret 0:0", "paste new\n"} << roadsWith(0, 1, {"new\r\n"});
+        QTest::newRow("Ctrl+V over a selection from the start")
+            << QStringList{"select 0:0 1:3", "paste new\n"} << roadsWith(0, 2, {"new\r\n", "plain LF\n"});
+        QTest::newRow("a drop at the start after the first line was deleted")
+            << QStringList{"delete line 0", "caret 0:0", "drop new\n"} << roadsWith(0, 1, {"new\r\n"});
+        for (const char* lineBreak : {"\r\n", "\r"}) {
+            const QString replacement = QLatin1String("1") + QLatin1String(lineBreak) + QLatin1String("2");
+            const char* named = QByteArray(lineBreak) == "\r" ? "CR" : "CRLF";
+            QTest::addRow("Replace All by a text holding %s", named)
+                << QStringList{"replace all @>" + replacement} << roadsWith(4, 1, {"a 1\r\n2 b 1\r\n2 c 1\r\n2 d\n"});
+            QTest::addRow("Replace & Find by a text holding %s", named)
+                << QStringList{"replace @>" + replacement} << roadsWith(4, 1, {"a 1\r\n2 b @ c @ d\n"});
+        }
+        QTest::newRow("a line holding a no-break space copied and pasted")
+            << QStringList{"select 3:0 4:0", "copy", "caret 6:0", "paste"}
+            << roadsWith(6, 0, {"y\xC2\xA0=\xC2\xA0" "4;\r\n"});
+        QTest::newRow("a line holding a line separator copied and pasted")
+            << QStringList{"select 5:0 6:0", "copy", "caret 2:0", "paste"}
+            << roadsWith(2, 0, {"z = 5;\xE2\x80\xA8w = 6;\r\n"});
+        QTest::newRow("a line holding a no-break space dragged")
+            << QStringList{"select 3:0 4:0", "drag 6:0"} << roadsInOrder({0, 1, 2, 4, 5, 3, 6});
+        QTest::newRow("a line holding a line separator dragged")
+            << QStringList{"select 5:0 6:0", "drag 2:0"} << roadsInOrder({0, 1, 5, 2, 3, 4, 6});
+    }
+
+    void roads()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, saved);
+        const bool drags = std::any_of(steps.cbegin(), steps.cend(), [](const QString& s) { return s.startsWith("drag"); });
+        if (drags && !MouseDrag::inChild()) {   // the mouse's drag runs on the minimal platform
+            QByteArray output;
+            QVERIFY2(MouseDrag::passesInChild("LineEndRoadTest", &output), output.constData());
+            return;
+        }
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        QString copy;
+        QVERIFY(openInFront(f, QStringLiteral("roads.js"), kRoads, &copy));
+        SyntaxColorField* field = editor(main);
+        const auto placeCaret = [&](const QString& from, const QString& to = {}) {
+            const auto [line, column] = placeIn(from);
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(positionOf(field, line, column));
+            if (!to.isEmpty()) {
+                const auto [toLine, toColumn] = placeIn(to);
+                cursor.setPosition(positionOf(field, toLine, toColumn), QTextCursor::KeepAnchor);
+            }
+            field->setTextCursor(cursor);
+        };
+        const auto pointOf = [&](int position) {
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(position);
+            return field->viewport()->mapTo(main, field->cursorRect(cursor).center());
+        };
+
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            const QString rest = step.section(QLatin1Char(' '), 1);
+            if (words.first() == "caret") {
+                placeCaret(words.at(1));
+            } else if (words.first() == "select") {
+                placeCaret(words.at(1), words.at(2));
+            } else if (step.startsWith("delete line ")) {
+                // From the line's start, Shift+Down takes the line and its end.
+                placeCaret(words.at(2) + ":0");
+                pressInEditor(main, Qt::Key_Down, Qt::ShiftModifier);
+                pressInEditor(main, Qt::Key_Delete);
+            } else if (words.first() == "paste") {
+                if (words.size() > 1)
+                    SystemState::setClipboardText(rest);
+                pressInEditor(main, Qt::Key_V, Qt::ControlModifier);
+            } else if (words.first() == "commit") {
+                QVERIFY(commitInEditor(main, QStringLiteral("\u00B4"), rest));
+            } else if (words.first() == "drop") {
+                QVERIFY(dropText(main, rest, field->textCursor().position()));
+            } else if (words.first() == "copy") {
+                pressInEditor(main, Qt::Key_C, Qt::ControlModifier);
+            } else if (words.first() == "drag") {
+                const auto [line, column] = placeIn(words.at(1));
+                const QPoint from = pointOf(field->textCursor().selectionStart() + 1);   // on the selected text
+                MouseDrag::drag(main, field->viewport(), from, pointOf(positionOf(field, line, column)));
+            } else if (step.startsWith("replace")) {
+                const QString texts = step.section(QLatin1Char(' '), step.startsWith("replace all") ? 2 : 1);
+                replaceInWindow(texts.section(QLatin1Char('>'), 0, 0), texts.section(QLatin1Char('>'), 1),
+                                step.startsWith("replace all") ? "ReplaceAllButton" : "ReplaceButton");
+            } else {
+                QFAIL(qPrintable("no such step: " + step));
+            }
+        }
+        save(main);
+        QByteArray held = EditorFixture::read(copy + "/roads.js");
+        QVERIFY2(held == saved, qPrintable(QStringLiteral("saved  %1\nwanted %2").arg(shown(held), shown(saved))));
+
+        for (int i = 0; i < 20 && field->document()->isUndoAvailable(); ++i)
+            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
+        save(main);
+        held = EditorFixture::read(copy + "/roads.js");
+        QVERIFY2(held == kRoads, qPrintable(QStringLiteral("undone %1\nwanted %2").arg(shown(held), shown(kRoads))));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+};
+
+QB_REGISTER_TEST(LineEndRoadTest)
+#include "LineEndRoadTest.moc"
