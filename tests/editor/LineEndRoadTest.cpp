@@ -22,7 +22,7 @@ const QList<QByteArray> kLines = {
     "// plain LF\n",
     "x = 3;\r",
     "y\xC2\xA0=\xC2\xA0" "4;\n",
-    "a @ b @ c @ d\n",
+    "a @ b @ c @\n",
     "z = 5;\xE2\x80\xA8w = 6;\r",
     "end\r\n"};
 const QByteArray kRoads = kLines.join();
@@ -93,9 +93,9 @@ private slots:
             const QString replacement = QLatin1String("1") + QLatin1String(lineBreak) + QLatin1String("2");
             const char* named = QByteArray(lineBreak) == "\r" ? "CR" : "CRLF";
             QTest::addRow("Replace All by a text holding %s", named)
-                << QStringList{"replace all @>" + replacement} << roadsWith(4, 1, {"a 1\r\n2 b 1\r\n2 c 1\r\n2 d\n"});
+                << QStringList{"replace all @>" + replacement} << roadsWith(4, 1, {"a 1\r\n2 b 1\r\n2 c 1\r\n2\n"});
             QTest::addRow("Replace & Find by a text holding %s", named)
-                << QStringList{"replace @>" + replacement} << roadsWith(4, 1, {"a 1\r\n2 b @ c @ d\n"});
+                << QStringList{"replace c @>" + replacement} << roadsWith(4, 1, {"a @ b @ 1\r\n2\n"});
         }
         QTest::newRow("a line holding a no-break space copied and pasted")
             << QStringList{"select 3:0 4:0", "copy", "caret 6:0", "paste"}
