@@ -64,17 +64,12 @@ std::pair<int, int> placeIn(const QString& word)
 class LineEndRoadTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        if (FindWindow::hasInstance())
-            delete FindWindow::instance();
-        flushDeletes();
-    }
+    void cleanup() { closeFindWindow(); }
 
     // Steps: "caret L:C", "select L:C L:C", "delete line L", "paste" (what the clipboard holds)
-    // or "paste TEXT", "commit TEXT" (an input method's), "drop TEXT" (from another program, at
-    // the caret), "copy", "drag L:C" (the selection, with the mouse), "replace all FIND>TEXT",
-    // "replace FIND>TEXT" (Replace & Find).
+    // or "paste TEXT", "commit TEXT" (an input method's; "commit" alone: composing given up),
+    // "drop TEXT" (from another program, at the caret), "copy", "drag L:C" (the selection, with
+    // the mouse), "replace all FIND>TEXT", "replace FIND>TEXT" (Replace & Find), "undo", "redo".
     void roads_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -97,6 +92,11 @@ private slots:
             QTest::addRow("Replace & Find by a text holding %s", named)
                 << QStringList{"replace c @>" + replacement} << roadsWith(4, 1, {"a @ b @ 1\r\n2\n"});
         }
+        // Composing shows its text in the line without changing the document's history.
+        QTest::newRow("Replace All, Ctrl+Z, a character composed and given up, Ctrl+Shift+Z")
+            << QStringList{"replace all =>1\r\n2", "undo", "commit", "redo"}
+            << QByteArray("var first 1\r\n2 1;\r\n" "// plain LF\n" "x 1\r\n2 3;\r" "y\xC2\xA0" "1\r\n2\xC2\xA0" "4;\n"
+                          "a @ b @ c @\n" "z 1\r\n2 5;\xE2\x80\xA8w 1\r\n2 6;\r" "end\r\n");
         QTest::newRow("a line holding a no-break space copied and pasted")
             << QStringList{"select 3:0 4:0", "copy", "caret 6:0", "paste"}
             << roadsWith(6, 0, {"y\xC2\xA0=\xC2\xA0" "4;\r\n"});
@@ -135,11 +135,6 @@ private slots:
             }
             field->setTextCursor(cursor);
         };
-        const auto pointOf = [&](int position) {
-            QTextCursor cursor = field->textCursor();
-            cursor.setPosition(position);
-            return field->viewport()->mapTo(main, field->cursorRect(cursor).center());
-        };
 
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
@@ -161,12 +156,16 @@ private slots:
                 QVERIFY(commitInEditor(main, QStringLiteral("\u00B4"), rest));
             } else if (words.first() == "drop") {
                 QVERIFY(dropText(main, rest, field->textCursor().position()));
+            } else if (words.first() == "undo" || words.first() == "redo") {
+                pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | (words.first() == "redo" ? Qt::ShiftModifier : Qt::NoModifier));
             } else if (words.first() == "copy") {
                 pressInEditor(main, Qt::Key_C, Qt::ControlModifier);
             } else if (words.first() == "drag") {
                 const auto [line, column] = placeIn(words.at(1));
-                const QPoint from = pointOf(field->textCursor().selectionStart() + 1);   // on the selected text
-                MouseDrag::drag(main, field->viewport(), from, pointOf(positionOf(field, line, column)));
+                const QPoint from = pointAt(main, field->textCursor().selectionStart() + 1);   // on the selected text
+                const QPoint to = pointAt(main, positionOf(field, line, column));
+                QVERIFY(from.x() >= 0 && to.x() >= 0);
+                MouseDrag::drag(main, field->viewport(), from, to);
             } else if (step.startsWith("replace")) {
                 const QString texts = step.section(QLatin1Char(' '), step.startsWith("replace all") ? 2 : 1);
                 replaceInWindow(texts.section(QLatin1Char('>'), 0, 0), texts.section(QLatin1Char('>'), 1),
@@ -175,15 +174,11 @@ private slots:
                 QFAIL(qPrintable("no such step: " + step));
             }
         }
-        save(main);
-        QByteArray held = EditorFixture::read(copy + "/roads.js");
-        QVERIFY2(held == saved, qPrintable(QStringLiteral("saved  %1\nwanted %2").arg(shown(held), shown(saved))));
-
-        for (int i = 0; i < 20 && field->document()->isUndoAvailable(); ++i)
-            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
-        save(main);
-        held = EditorFixture::read(copy + "/roads.js");
-        QVERIFY2(held == kRoads, qPrintable(QStringLiteral("undone %1\nwanted %2").arg(shown(held), shown(kRoads))));
+        QString wrong = savedWrong(main, copy + "/roads.js", saved);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(undoEverything(main));
+        wrong = savedWrong(main, copy + "/roads.js", kRoads);
+        QVERIFY2(wrong.isEmpty(), qPrintable("every step undone: " + wrong));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 };

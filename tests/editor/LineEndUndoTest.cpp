@@ -55,12 +55,7 @@ const QByteArray kLines =
 class LineEndUndoTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        if (FindWindow::hasInstance())
-            delete FindWindow::instance();
-        flushDeletes();
-    }
+    void cleanup() { closeFindWindow(); }
 
     // The three roads that gave untouched lines the file's first line end. Each ends with a Save;
     // then every step is undone and the file saved again, as it was read.
@@ -101,15 +96,11 @@ private slots:
             }
         }
         QCOMPARE(field->Text(), Lines::of(kReplaced).text.join(QLatin1Char('\n')));
-        save(main);
-        const QByteArray saved = EditorFixture::read(copy + "/mixed.js");
-        QVERIFY2(saved == kReplaced, qPrintable(QStringLiteral("saved %1\nwanted %2").arg(shown(saved), shown(kReplaced))));
-
-        for (int i = 0; i < 10 && field->document()->isUndoAvailable(); ++i)
-            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!field->document()->isUndoAvailable());
-        save(main);
-        QCOMPARE(EditorFixture::read(copy + "/mixed.js"), kScript);
+        QString wrong = savedWrong(main, copy + "/mixed.js", kReplaced);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(undoEverything(main));
+        wrong = savedWrong(main, copy + "/mixed.js", kScript);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -177,30 +168,20 @@ private slots:
         selection.setPosition(lines.position(line, column));
         selection.setPosition(lines.position(toLine, toColumn), QTextCursor::KeepAnchor);
         field->setTextCursor(selection);
-        const auto at = [&](int position) {
-            QTextCursor cursor = field->textCursor();
-            cursor.setPosition(position);
-            const QPoint point = field->cursorRect(cursor).center();
-            return field->viewport()->rect().contains(point) ? field->viewport()->mapTo(main, point) : QPoint(-1, -1);
-        };
-        const QPoint from = at(lines.position(line, column) + 1);   // on the selected text
-        const QPoint to = at(lines.position(dropLine, dropColumn));
+        const QPoint from = pointAt(main, lines.position(line, column) + 1);   // on the selected text
+        const QPoint to = pointAt(main, lines.position(dropLine, dropColumn));
         QVERIFY(from.x() >= 0 && to.x() >= 0);
         MouseDrag::drag(main, field->viewport(), from, to);
         QCOMPARE(field->Text(), Lines::of(wanted).text.join(QLatin1Char('\n')));
 
-        const auto saved = [&](const QByteArray& bytes) {
-            save(main);
-            const QByteArray held = EditorFixture::read(copy + "/lines.js");
-            return held == bytes ? QString() : QStringLiteral("saved %1\nwanted %2").arg(shown(held), shown(bytes));
-        };
-        QString wrong = saved(wanted);
+        const QString path = copy + "/lines.js";
+        QString wrong = savedWrong(main, path, wanted);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
-        wrong = saved(typed);
+        wrong = savedWrong(main, path, typed);
         QVERIFY2(wrong.isEmpty(), qPrintable("after Ctrl+Z: " + wrong));
         pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        wrong = saved(wanted);
+        wrong = savedWrong(main, path, wanted);
         QVERIFY2(wrong.isEmpty(), qPrintable("after Ctrl+Shift+Z: " + wrong));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
@@ -394,9 +375,7 @@ private slots:
         }
 
         // Every step undone: the file as it was read, byte for byte.
-        for (int i = 0; i < 1000 && doc->isUndoAvailable(); ++i)
-            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!doc->isUndoAvailable());
+        QVERIFY(undoEverything(main));
         QCOMPARE(field->fileText().toBytes(), original);
         save(main);
         QCOMPARE(EditorFixture::read(copy + "/page.html"), original);

@@ -32,6 +32,14 @@ inline QString shown(const QByteArray& bytes)
 
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The find window gone, as a test leaves it.
+inline void closeFindWindow()
+{
+    if (FindWindow::hasInstance())
+        delete FindWindow::instance();
+    flushDeletes();
+}
+
 // The main window in front with `name` of a loaded bundle open in the editor.
 inline bool openInFront(EditorFixture& f, const QString& name, const QByteArray& bytes, QString* copy)
 {
@@ -58,7 +66,8 @@ inline void pressInEditor(Main* main, Qt::Key key, Qt::KeyboardModifiers modifie
 }
 
 // What an input method does when the user composes a character (a dead key, the Compose key):
-// it shows what is being composed, then commits the text, to the object holding the focus.
+// it shows what is being composed, then commits the text, to the object holding the focus. An
+// empty text: the user gave up (Escape), and nothing is committed.
 inline bool commitInEditor(Main* main, const QString& composing, const QString& text)
 {
     focusEditor(main);
@@ -73,6 +82,25 @@ inline bool commitInEditor(Main* main, const QString& composing, const QString& 
     return true;
 }
 
+// Where a text position is shown, in the main window's coordinates; (-1, -1) when out of view.
+inline QPoint pointAt(Main* main, int position)
+{
+    SyntaxColorField* field = FileColumnDriver::editor(main);
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(position);
+    const QPoint point = field->cursorRect(cursor).center();
+    return field->viewport()->rect().contains(point) ? field->viewport()->mapTo(main, point) : QPoint(-1, -1);
+}
+
+// Ctrl+Z until there is nothing left to undo; answers whether that came.
+inline bool undoEverything(Main* main)
+{
+    QTextDocument* doc = FileColumnDriver::editor(main)->document();
+    for (int i = 0; i < 1000 && doc->isUndoAvailable(); ++i)
+        pressInEditor(main, Qt::Key_Z, Qt::ControlModifier);
+    return !doc->isUndoAvailable();
+}
+
 // Text dragged from another program and let go over the editor at `position`.
 inline bool dropText(Main* main, const QString& text, int position)
 {
@@ -82,7 +110,7 @@ inline bool dropText(Main* main, const QString& text, int position)
     field->setTextCursor(cursor);   // in view
     QMimeData data;
     data.setText(text);
-    return DragDrop::dropAt(main, field->viewport()->mapTo(main, field->cursorRect(cursor).center()), data).dropped;
+    return DragDrop::dropAt(main, pointAt(main, position), data).dropped;
 }
 
 // The find window, opened as the Edit menu opens it, with both texts put in, and one of its
@@ -112,6 +140,15 @@ inline void replaceInWindow(const QString& find, const QString& replace, const c
 inline void save(Main* main)
 {
     QTest::mouseClick(main->control<QWidget>("SaveFileButton"), Qt::LeftButton);
+}
+
+// Saves with the Save button; answers what is wrong when the file at `path` then does not hold
+// `wanted`, else nothing.
+inline QString savedWrong(Main* main, const QString& path, const QByteArray& wanted)
+{
+    save(main);
+    const QByteArray held = EditorFixture::read(path);
+    return held == wanted ? QString() : QStringLiteral("saved  %1\nwanted %2").arg(shown(held), shown(wanted));
 }
 
 // The file as the user edited it, written the plain way: each line's text and its own end.
