@@ -102,16 +102,18 @@ bool LineEndKeeper::move(const Change& change, int takenFrom, int takenTo, int c
         return false;
     const QString before = textOf(change.from, change.from + change.removed);
     const QStringView moved = QStringView(before).mid(takenFrom - change.from, takenTo - takenFrom);
-    const QStringView put = QStringView(change.put).mid(putStart - change.from, putLength);
+    const int putAt = putStart - change.from;   // in the change's range
+    const QStringView put = QStringView(change.put).mid(putAt, putLength);
     // Around the text put in stands the text before, without the text taken.
     const QString rest = before.left(takenFrom - change.from) + before.mid(takenTo - change.from);
-    const int putAt = putStart - change.from;
     if (QStringView(change.put).left(putAt) != QStringView(rest).left(putAt)
         || QStringView(change.put).mid(putAt + putLength) != QStringView(rest).mid(putAt))
         return false;
 
     // The ends of the breaks within the change's range.
     const int breaks = breaksBefore(change);
+    if (breaks + breaksIn(before) > ends_.size())
+        return false;
     const LineEnds old = ends_.mid(breaks, breaksIn(before));
     LineEnds ends = old;
     const int takenFirst = breaksIn(QStringView(before).left(takenFrom - change.from));
@@ -130,7 +132,7 @@ bool LineEndKeeper::move(const Change& change, int takenFrom, int takenTo, int c
     }
     if (ends.size() + putEnds.size() != breaksIn(change.put))
         return false;
-    splice(ends, breaksIn(QStringView(change.put).left(putStart - change.from)), 0, putEnds);
+    splice(ends, breaksIn(QStringView(change.put).left(putAt)), 0, putEnds);
 
     // Kept as one change, from the first break whose end differs to the last.
     qsizetype head = 0;

@@ -95,7 +95,7 @@ private slots:
                 QVERIFY(!field->Text().contains(QStringLiteral("y = 4;")));
             }
         }
-        QCOMPARE(field->Text(), Lines::of(kReplaced).text.join(QLatin1Char('\n')));
+        QCOMPARE(field->Text(), Lines::of(kReplaced).joined());
         QString wrong = savedWrong(main, copy + "/mixed.js", kReplaced);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(undoEverything(main));
@@ -172,7 +172,7 @@ private slots:
         const QPoint to = pointAt(main, lines.position(dropLine, dropColumn));
         QVERIFY(from.x() >= 0 && to.x() >= 0);
         MouseDrag::drag(main, field->viewport(), from, to);
-        QCOMPARE(field->Text(), Lines::of(wanted).text.join(QLatin1Char('\n')));
+        QCOMPARE(field->Text(), Lines::of(wanted).joined());
 
         const QString path = copy + "/lines.js";
         QString wrong = savedWrong(main, path, wanted);
