@@ -151,15 +151,33 @@ QString FileText::lineEndText(LineEnd end)
 
 QString FileText::text() const
 {
+    return joined(false);
+}
+
+// Written, the ends must read back as the same breaks. Of the ends a line can have ("\n", "\r",
+// "\r\n", U+2029, U+FDD0 and U+FDD1) only "\r" followed by "\n" reads as one break: the other
+// three are single characters that never pair, "\n" followed by "\r" is two breaks, and "\r"
+// followed by "\r\n" is "\r" then "\r\n". A line holds no "\r" or "\n" of its own, so the two
+// meet only where a line ending in "\r" is followed by an empty line ending in "\n". That
+// empty line's end is written "\r\n", which reads as a break of its own; an empty "\n" line after
+// it then follows "\r\n" and keeps its "\n". Every other line keeps its own end, and the
+// same lines and ends always give the same bytes.
+QString FileText::joined(bool written) const
+{
     if (std::all_of(ends_.cbegin(), ends_.cend(), [](LineEnd end) { return end == LineEnd::LF; }))
         return lines_;
     QString text;
     text.reserve(lines_.size() + ends_.size());
     qsizetype from = 0;
     qsizetype k = 0;
+    LineEnd before = LineEnd::LF;   // the end written last
     for (qsizetype i = lines_.indexOf(u'\n'); i >= 0; i = lines_.indexOf(u'\n', from)) {
         text.append(QStringView(lines_).mid(from, i - from));
-        text.append(lineEndText(k < ends_.size() ? ends_.at(k) : typed_));
+        LineEnd end = k < ends_.size() ? ends_.at(k) : typed_;
+        if (written && end == LineEnd::LF && before == LineEnd::CR && i == from)
+            end = LineEnd::CRLF;
+        text.append(lineEndText(end));
+        before = end;
         ++k;
         from = i + 1;
     }
@@ -190,7 +208,7 @@ QByteArray FileText::toBytes() const
 {
     if (!edited_)
         return read_;
-    QString text = this->text();
+    QString text = joined(true);
     const bool endsInLineEnd = lines_.endsWith(u'\n') && !ends_.isEmpty() && isLineEnd(ends_.last());
     if (!endsInLineEnd)
         text += lineEndText(typed_);

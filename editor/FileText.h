@@ -13,6 +13,8 @@
 // Writing: a text with no edit since it was read gives exactly the bytes read. An edited text is
 // written in the file's encoding with its mark and each line's own end; when it does not end in a
 // line end, one is added in the file's own style (its first line end, "\n" when it had none).
+// Where a line ending in "\r" is followed by an empty line ending in "\n", that empty line's end
+// is written "\r\n", so that the two do not read back as one break.
 // Characters typed into a Latin-1 text that Latin-1 cannot hold make it UTF-8.
 #include <QByteArray>
 #include <QList>
@@ -46,6 +48,7 @@ public:
 
 private:
     void splitLines(const QString& text);
+    QString joined(bool written) const;
 
     Encoding encoding_ = Encoding::Utf8;
     QString lines_;

@@ -4,6 +4,7 @@
 
 #include "editor/FileText.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using LineEnd = FileText::LineEnd;
@@ -19,6 +20,47 @@ QByteArray binary()
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 37 + 11) % 256);
     return bytes;
+}
+
+// Line ends by letter: L "\n", R "\r", C "\r\n", P U+2029, S U+FDD0, E U+FDD1.
+FileText::LineEnds endsOf(const QString& letters)
+{
+    FileText::LineEnds ends;
+    for (QChar c : letters)
+        ends.append(LineEnd(QStringLiteral("LRCPSE").indexOf(c)));
+    return ends;
+}
+
+QString lettersOf(const FileText::LineEnds& ends)
+{
+    QString letters;
+    for (LineEnd end : ends)
+        letters += QStringLiteral("LRCPSE").at(int(end));
+    return letters;
+}
+
+// The lines written and read again are the lines held, with one more line when an end had to be
+// added at the close; every end is the one held but the adjusted ones: an empty line's LF
+// after a CR, written CRLF. Answers what differs, else nothing.
+QString readBackWrong(const FileText& held)
+{
+    const FileText read = FileText::fromBytes(held.toBytes());
+    QString lines = held.lines();
+    FileText::LineEnds ends = held.lineEnds();
+    if (read.lineEnds().size() == ends.size() + 1) {   // an end added at the close
+        lines += u'\n';
+        ends.append(read.lineEnds().last());
+    }
+    const QStringList shown = lines.split(u'\n');
+    for (qsizetype k = 0; k < ends.size(); ++k) {
+        if (ends.at(k) == LineEnd::LF && k > 0 && ends.at(k - 1) == LineEnd::CR && shown.at(k).isEmpty())
+            ends[k] = LineEnd::CRLF;
+    }
+    if (read.lines() == lines && read.lineEnds() == ends)
+        return {};
+    return QStringLiteral("held %1 %2, read back %3 %4")
+        .arg(lines.split(u'\n').join(u'|'), lettersOf(held.lineEnds()), read.lines().split(u'\n').join(u'|'),
+             lettersOf(read.lineEnds()));
 }
 
 QByteArray utf16le(const QByteArray& ascii)
@@ -158,6 +200,86 @@ private slots:
         QCOMPARE(file.toBytes(), text.toUtf8());
         // Fewer or more ends than lines: the ends missing take the file's own.
         QCOMPARE(file.edited(QStringLiteral("a\nb\nc"), {}).text(), QStringLiteral("a\r\nb\r\nc"));
+    }
+
+    // What is written reads back as the lines held, whatever their ends: a line ending in CR
+    // followed by an empty line ending in LF would read as one CRLF break, so that empty line's
+    // end is written CRLF; every other end is written as held, in every encoding.
+    void writtenReadsBackAsTheLinesHeld_data()
+    {
+        QTest::addColumn<QByteArray>("read");    // the file as read, for its encoding and typed end
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("ends");       // by letter, as endsOf
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("Return at the start of a line after a CR line")
+            << QByteArray("x\na\rb\n") << "x\na\n\nb\n" << "LRLL" << QByteArray("x\na\r\r\nb\n");
+        QTest::newRow("the only line after a CR line emptied, its own end kept")
+            << QByteArray("a\rmid\n\nb\r\n") << "a\n\nb\n" << "RLC" << QByteArray("a\r\r\nb\r\n");
+        QTest::newRow("two empty LF lines after a CR line: only the first is adjusted")
+            << QByteArray("x\na\rQ\nb\n") << "x\na\n\n\nb\n" << "LRLLL" << QByteArray("x\na\r\r\n\nb\n");
+        QTest::newRow("an empty line at the close after a CR line")
+            << QByteArray("a\r") << "a\n\n" << "RL" << QByteArray("a\r\r\n");
+        QTest::newRow("CR lines, then an empty LF line")
+            << QByteArray("a\r") << "a\n\n\nb\n" << "RRLR" << QByteArray("a\r\r\r\nb\r");
+        QTest::newRow("a line that is not empty keeps its LF after a CR")
+            << QByteArray("a\r") << "a\nb\n\n" << "RLL" << QByteArray("a\rb\n\n");
+        QTest::newRow("an empty CRLF line after a CR line is kept")
+            << QByteArray("a\r\r\n") << "a\n\nb\n" << "RCL" << QByteArray("a\r\r\nb\n");
+        QTest::newRow("an empty LF line after CRLF, LF, U+2029 and the frame marks")
+            << QByteArray("a\n") << "a\n\nb\n\nc\n\nd\n\ne\n\nf\n" << "CLLLPLSLELL"
+            << QByteArray("a\r\n\nb\n\nc\xE2\x80\xA9\nd\xEF\xB7\x90\ne\xEF\xB7\x91\nf\n");
+        QTest::newRow("an empty line ending in U+2029 after a CR line")
+            << QByteArray("a\n") << "a\n\nb" << "RP" << QByteArray("a\r\xE2\x80\xA9" "b\n");
+        QTest::newRow("UTF-16") << utf16le("x\na\rb\n") << "x\na\n\nb\n" << "LRLL" << utf16le("x\na\r\r\nb\n");
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF" "a\r") << "a\n\nb" << "RL" << QByteArray("\xEF\xBB\xBF" "a\r\r\nb\r");
+        QTest::newRow("Latin-1") << QByteArray("\xE9\r") << QStringLiteral("\u00E9\n\nb\n") << "RLR"
+                                 << QByteArray("\xE9\r\r\nb\r");
+    }
+    void writtenReadsBackAsTheLinesHeld()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QString, lines);
+        QFETCH(QString, ends);
+        QFETCH(QByteArray, written);
+        const FileText file = FileText::fromBytes(read);
+        const FileText edited = file.edited(lines, endsOf(ends));
+        QCOMPARE(edited.toBytes(), written);
+        // The ends held are kept: the same text saved again gives the same bytes.
+        QCOMPARE(edited.lineEnds(), endsOf(ends));
+        QCOMPARE(FileText::fromBytes(read).edited(lines, endsOf(ends)).toBytes(), written);
+        const QString wrong = readBackWrong(edited);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // Random lines, many of them empty, with random ends of every kind, in every encoding.
+    void randomLinesReadBack()
+    {
+        const QList<QByteArray> files = {QByteArray("a\n"), QByteArray("a\r"), QByteArray("\xEF\xBB\xBF" "a\r\n"),
+                                         utf16le("a\r"), QByteArray("\xFE\xFF\0a\0\n", 6), QByteArray("\xE9\r")};
+        const QStringList words = {QString(), QString(), QString(), QStringLiteral("x"), QStringLiteral("\u00E9"),
+                                   QStringLiteral("\u2028"), QStringLiteral("\u20AC")};
+        QRandomGenerator random(20261218);
+        for (int run = 0; run < 4000; ++run) {
+            const FileText file = FileText::fromBytes(files.at(random.bounded(int(files.size()))));
+            const int count = random.bounded(1, 9);
+            QString lines;
+            FileText::LineEnds ends;
+            for (int k = 0; k < count; ++k) {
+                lines += words.at(random.bounded(int(words.size())));
+                if (k + 1 < count || random.bounded(2)) {
+                    lines += u'\n';
+                    // CR and LF most, so that they meet often.
+                    const int pick = random.bounded(10);
+                    ends.append(pick < 4 ? LineEnd::CR : pick < 8 ? LineEnd::LF : LineEnd(random.bounded(2, 6)));
+                }
+            }
+            const FileText edited = file.edited(lines, ends);
+            if (!edited.isEdited())
+                continue;
+            const QString wrong = readBackWrong(edited);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("run %1: %2").arg(run).arg(wrong)));
+        }
     }
 
     // Characters typed into a Latin-1 text that Latin-1 cannot hold are kept, as UTF-8.

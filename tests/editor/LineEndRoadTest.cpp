@@ -59,6 +59,70 @@ std::pair<int, int> placeIn(const QString& word)
     return {parts.value(0).toInt(), parts.value(1).toInt()};
 }
 
+// Steps: "caret L:C", "select L:C L:C", "key NAME" (Return, Delete, Backspace), "delete line L",
+// "paste" (what the clipboard holds) or "paste TEXT", "commit TEXT" (an input method's;
+// "commit" alone: composing given up), "drop TEXT" (from another program, at the caret),
+// "copy", "drag L:C" (the selection, with the mouse), "replace all FIND>TEXT", "replace
+// FIND>TEXT" (Replace & Find), "undo", "redo".
+void takeSteps(Main* main, const QStringList& steps)
+{
+    SyntaxColorField* field = editor(main);
+    const auto placeCaret = [&](const QString& from, const QString& to = {}) {
+        const auto [line, column] = placeIn(from);
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(positionOf(field, line, column));
+        if (!to.isEmpty()) {
+            const auto [toLine, toColumn] = placeIn(to);
+            cursor.setPosition(positionOf(field, toLine, toColumn), QTextCursor::KeepAnchor);
+        }
+        field->setTextCursor(cursor);
+    };
+
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString rest = step.section(QLatin1Char(' '), 1);
+        if (words.first() == "caret") {
+            placeCaret(words.at(1));
+        } else if (words.first() == "select") {
+            placeCaret(words.at(1), words.at(2));
+        } else if (words.first() == "key") {
+            const QMap<QString, Qt::Key> keys{{"Return", Qt::Key_Return}, {"Delete", Qt::Key_Delete},
+                                              {"Backspace", Qt::Key_Backspace}};
+            QVERIFY2(keys.contains(words.at(1)), qPrintable("no such key: " + step));
+            pressInEditor(main, keys.value(words.at(1)));
+        } else if (step.startsWith("delete line ")) {
+            // From the line's start, Shift+Down takes the line and its end.
+            placeCaret(words.at(2) + ":0");
+            pressInEditor(main, Qt::Key_Down, Qt::ShiftModifier);
+            pressInEditor(main, Qt::Key_Delete);
+        } else if (words.first() == "paste") {
+            if (words.size() > 1)
+                SystemState::setClipboardText(rest);
+            pressInEditor(main, Qt::Key_V, Qt::ControlModifier);
+        } else if (words.first() == "commit") {
+            QVERIFY(commitInEditor(main, QStringLiteral("\u00B4"), rest));
+        } else if (words.first() == "drop") {
+            QVERIFY(dropText(main, rest, field->textCursor().position()));
+        } else if (words.first() == "undo" || words.first() == "redo") {
+            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | (words.first() == "redo" ? Qt::ShiftModifier : Qt::NoModifier));
+        } else if (words.first() == "copy") {
+            pressInEditor(main, Qt::Key_C, Qt::ControlModifier);
+        } else if (words.first() == "drag") {
+            const auto [line, column] = placeIn(words.at(1));
+            const QPoint from = pointAt(main, field->textCursor().selectionStart() + 1);   // on the selected text
+            const QPoint to = pointAt(main, positionOf(field, line, column));
+            QVERIFY(from.x() >= 0 && to.x() >= 0);
+            MouseDrag::drag(main, field->viewport(), from, to);
+        } else if (step.startsWith("replace")) {
+            const QString texts = step.section(QLatin1Char(' '), step.startsWith("replace all") ? 2 : 1);
+            replaceInWindow(texts.section(QLatin1Char('>'), 0, 0), texts.section(QLatin1Char('>'), 1),
+                            step.startsWith("replace all") ? "ReplaceAllButton" : "ReplaceButton");
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+}
+
 } // namespace
 
 class LineEndRoadTest : public QObject {
@@ -66,10 +130,7 @@ class LineEndRoadTest : public QObject {
 private slots:
     void cleanup() { closeFindWindow(); }
 
-    // Steps: "caret L:C", "select L:C L:C", "delete line L", "paste" (what the clipboard holds)
-    // or "paste TEXT", "commit TEXT" (an input method's; "commit" alone: composing given up),
-    // "drop TEXT" (from another program, at the caret), "copy", "drag L:C" (the selection, with
-    // the mouse), "replace all FIND>TEXT", "replace FIND>TEXT" (Replace & Find), "undo", "redo".
+    // Steps as takeSteps takes them; the file is kRoads.
     void roads_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -124,61 +185,70 @@ private slots:
         Main* main = f.main();
         QString copy;
         QVERIFY(openInFront(f, QStringLiteral("roads.js"), kRoads, &copy));
-        SyntaxColorField* field = editor(main);
-        const auto placeCaret = [&](const QString& from, const QString& to = {}) {
-            const auto [line, column] = placeIn(from);
-            QTextCursor cursor = field->textCursor();
-            cursor.setPosition(positionOf(field, line, column));
-            if (!to.isEmpty()) {
-                const auto [toLine, toColumn] = placeIn(to);
-                cursor.setPosition(positionOf(field, toLine, toColumn), QTextCursor::KeepAnchor);
-            }
-            field->setTextCursor(cursor);
-        };
-
-        for (const QString& step : steps) {
-            const QStringList words = step.split(QLatin1Char(' '));
-            const QString rest = step.section(QLatin1Char(' '), 1);
-            if (words.first() == "caret") {
-                placeCaret(words.at(1));
-            } else if (words.first() == "select") {
-                placeCaret(words.at(1), words.at(2));
-            } else if (step.startsWith("delete line ")) {
-                // From the line's start, Shift+Down takes the line and its end.
-                placeCaret(words.at(2) + ":0");
-                pressInEditor(main, Qt::Key_Down, Qt::ShiftModifier);
-                pressInEditor(main, Qt::Key_Delete);
-            } else if (words.first() == "paste") {
-                if (words.size() > 1)
-                    SystemState::setClipboardText(rest);
-                pressInEditor(main, Qt::Key_V, Qt::ControlModifier);
-            } else if (words.first() == "commit") {
-                QVERIFY(commitInEditor(main, QStringLiteral("\u00B4"), rest));
-            } else if (words.first() == "drop") {
-                QVERIFY(dropText(main, rest, field->textCursor().position()));
-            } else if (words.first() == "undo" || words.first() == "redo") {
-                pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | (words.first() == "redo" ? Qt::ShiftModifier : Qt::NoModifier));
-            } else if (words.first() == "copy") {
-                pressInEditor(main, Qt::Key_C, Qt::ControlModifier);
-            } else if (words.first() == "drag") {
-                const auto [line, column] = placeIn(words.at(1));
-                const QPoint from = pointAt(main, field->textCursor().selectionStart() + 1);   // on the selected text
-                const QPoint to = pointAt(main, positionOf(field, line, column));
-                QVERIFY(from.x() >= 0 && to.x() >= 0);
-                MouseDrag::drag(main, field->viewport(), from, to);
-            } else if (step.startsWith("replace")) {
-                const QString texts = step.section(QLatin1Char(' '), step.startsWith("replace all") ? 2 : 1);
-                replaceInWindow(texts.section(QLatin1Char('>'), 0, 0), texts.section(QLatin1Char('>'), 1),
-                                step.startsWith("replace all") ? "ReplaceAllButton" : "ReplaceButton");
-            } else {
-                QFAIL(qPrintable("no such step: " + step));
-            }
-        }
+        takeSteps(main, steps);
+        if (QTest::currentTestFailed())
+            return;
         QString wrong = savedWrong(main, copy + "/roads.js", saved);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(undoEverything(main));
         wrong = savedWrong(main, copy + "/roads.js", kRoads);
         QVERIFY2(wrong.isEmpty(), qPrintable("every step undone: " + wrong));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // A line ending in CR followed by an empty line ending in LF: written as they are, the two
+    // ends would read back as one CRLF break and the empty line would be gone. The file is saved
+    // with the Save button, read again as the editor reads it, and saved once more.
+    void emptyLineAfterACarriageReturn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("Return at the start of the line after a CR line")
+            << QByteArray("x\na\rb\n") << QStringList{"caret 2:0", "key Return"} << QByteArray("x\na\r\r\nb\n");
+        QTest::newRow("the text of the line after a CR line deleted")
+            << QByteArray("x\na\rmid\nb\n") << QStringList{"select 2:0 2:3", "key Delete"}
+            << QByteArray("x\na\r\r\nb\n");
+        QTest::newRow("the same text taken away with Backspace")
+            << QByteArray("x\na\rmid\nb\n") << QStringList{"caret 2:3", "key Backspace", "key Backspace", "key Backspace"}
+            << QByteArray("x\na\r\r\nb\n");
+        QTest::newRow("the whole line between a CR line and an empty line deleted")
+            << QByteArray("a\rmid\n\nb\r\n") << QStringList{"delete line 1"} << QByteArray("a\r\r\nb\r\n");
+        QTest::newRow("Replace All of a line's text by a line break")
+            << QByteArray("x\na\rQ\nb\n") << QStringList{"replace all Q>\n"} << QByteArray("x\na\r\r\n\nb\n");
+        QTest::newRow("Replace & Find of a line's text by a line break")
+            << QByteArray("x\na\rQ\nb\n") << QStringList{"replace Q>\n"} << QByteArray("x\na\r\r\n\nb\n");
+    }
+    void emptyLineAfterACarriageReturn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, saved);
+        EditorFixture f;
+        QVERIFY(f.ok());
+        Main* main = f.main();
+        QString copy;
+        QVERIFY(openInFront(f, QStringLiteral("ends.js"), file, &copy));
+        SyntaxColorField* field = editor(main);
+        takeSteps(main, steps);
+        if (QTest::currentTestFailed())
+            return;
+        const QString shownLines = field->Text();
+        QString wrong = savedWrong(main, copy + "/ends.js", saved);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        wrong = savedWrong(main, copy + "/ends.js", saved);
+        QVERIFY2(wrong.isEmpty(), qPrintable("saved again: " + wrong));
+        // Every step undone: the file as it was read; redone: the same bytes as before.
+        QVERIFY(undoEverything(main));
+        wrong = savedWrong(main, copy + "/ends.js", file);
+        QVERIFY2(wrong.isEmpty(), qPrintable("every step undone: " + wrong));
+        for (int i = 0; i < 100 && field->document()->isRedoAvailable(); ++i)
+            pressInEditor(main, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        wrong = savedWrong(main, copy + "/ends.js", saved);
+        QVERIFY2(wrong.isEmpty(), qPrintable("every step redone: " + wrong));
+        // Opened again from the file: the lines shown before.
+        QVERIFY(FileColumnDriver::openRow(main, QStringLiteral("ends.js")));
+        QCOMPARE(editor(main)->Text(), shownLines);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 };
