@@ -3,22 +3,33 @@
 // file dialog has closed); once it is dismissed that window is active again, its focus on the
 // control that acted. Nothing of it goes to the main window unless the main window asked.
 //
-// The file dialog is scripted, and its answer leaves no window active, as on X11.
+// The offscreen rows script the file dialog, and its answer leaves no window active, as on X11.
+// The last test runs on a real X server under a window manager, with the desktop's own dialogs
+// and the user's keys going wherever the window manager has put the focus.
+#include "DialogDriver.h"
 #include "EditorFixture.h"
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
+#include "Waiting.h"
+#include "XServer.h"
 
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
+#include "kit/MenuHandlers.h"
 #include "manager/ManagerWin.h"
 #include "wizard/BackGroundWin.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
 namespace {
+
+const QString kTaken = QStringLiteral("Taken.wdgt");
 
 QString focusedName()
 {
@@ -118,7 +129,7 @@ private slots:
         });
         if (window == "manager") {
             EditorFixture::makeBundle(f.personalWidgets(), "Clock.wdgt", {{"Clock.js", "c"}});
-            EditorFixture::makeBundle(f.personalWidgets(), "Taken.wdgt", {{"Taken.js", "t"}});
+            EditorFixture::makeBundle(f.personalWidgets(), kTaken, {{"Taken.js", "t"}});
             ManagerWin::instance()->Show();
             acting = ManagerWin::instance();
         } else if (window == "background maker") {
@@ -148,6 +159,57 @@ private slots:
         // Activation comes from the window system, after the handler.
         QTRY_COMPARE(titleOf(QApplication::activeWindow()), acting->windowTitle());
         QCOMPARE(focusedName(), focused);
+    }
+
+    // By keys alone: a row highlighted, Tab to Save As, Space, a name that is taken typed into the
+    // desktop's save dialog, Return; Space dismisses the message, and the next Space presses Save
+    // As again. The file open in the editor is unchanged.
+    void failedSaveAsByKeysOnX()
+    {
+        if (!XServer::inChild()) {
+            XServer::runRow(this, XServer::WithWindowManager);
+            return;
+        }
+        EditorFixture f;
+        QVERIFY(f.ok());
+        const QString copy = f.loadBundle("Clock.wdgt", {{"Clock.js", "var a;\n"}});
+        EditorFixture::makeBundle(f.personalWidgets(), kTaken, {{"Taken.js", "t"}});
+        Main* main = f.main();
+        QVERIFY(FileColumnDriver::openRow(main, "Clock.js"));
+        main->activateWindow();
+        Waiting::until([main] { return main->isActiveWindow(); });
+        QTest::mouseClick(FileColumnDriver::editor(main)->viewport(), Qt::LeftButton);
+        const QString text = FileColumnDriver::editorText(main);
+
+        QVERIFY(MenuHandlers::dispatch(QStringLiteral("FileWidgetManager")));
+        ManagerWin* manager = ManagerWin::instance();
+        Waiting::until([manager] { return manager->isActiveWindow(); });
+        QVERIFY(tabToControl(manager, "Clock.wdgt", "SaveButton"));
+
+        Dialogs::setBackend(nullptr);
+        const auto scripted = qScopeGuard([&] { Dialogs::setBackend(&f.dialogs); });
+        QStringList messages;   // each message, and the window it stood over
+        const int shown = DialogDriver::eachShown([] { press(Qt::Key_Space); }, [&](QDialog* dialog) {
+            if (qobject_cast<QFileDialog*>(dialog)) {
+                QTest::keyClicks(QApplication::focusWidget(), kTaken);
+                press(Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                messages << box->text() + QStringLiteral(" over ") + titleOf(box->parentWidget());
+                press(Qt::Key_Space);
+            }
+        });
+        QCOMPARE(shown, 2);
+        QCOMPARE(messages, QStringList{"Error in managerwin.ChangeButton over " + manager->windowTitle()});
+
+        // Whichever window the window manager activates once the message is gone takes the next key.
+        Waiting::until([] { return QApplication::activeWindow() != nullptr; });
+        QStringList next;
+        DialogDriver::eachShown([] { press(Qt::Key_Space); }, [&](QDialog* dialog) { next << dialog->windowTitle(); });
+        QCOMPARE(next, QStringList{"Save your Widget"});
+        QCOMPARE(FileColumnDriver::editorText(main), text);
+        QVERIFY(!main->findChild<QLabel*>(QStringLiteral("RememberText"))->isVisible());
+        QCOMPARE(EditorFixture::read(copy + QStringLiteral("/Clock.js")), QByteArray("var a;\n"));
+        manager->close();
     }
 };
 
