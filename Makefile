@@ -7,9 +7,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 .PHONY: deps test-deps build run test bench clean
 
 # Only `make test` needs these: the browser that opens a made widget in the wizard's tests, the
-# X server on which the paste tests meet a clipboard that no program owns, and XCB's headers for
-# the copier that owns it for exactly as many requests as a test says.
-TEST_PACKAGES := chromium xvfb libxcb1-dev
+# X server on which the paste tests meet a clipboard that no program owns, XCB's headers for the
+# copier that owns it for exactly as many requests as a test says, and the window manager under
+# which the keyboard tests on that X server see windows activated as on a desktop.
+TEST_PACKAGES := chromium xvfb libxcb1-dev openbox
 
 # Run by root, `make test` runs the suite once more as an ordinary user, but for these tests: the
 # pastes on an X server of their own (long, and no file's owner or mode in them) and the check

@@ -284,6 +284,8 @@ void App::reportUnhandled(const QString& what)
 
 bool App::notify(QObject* receiver, QEvent* event)
 {
+    // A dialog that the receiver's handler shows belongs to the receiver's window.
+    const Dialogs::Acting acting(receiver);
     // No exception may cross Qt's event loop: what a handler lets through is reported here.
     try {
         return QApplication::notify(receiver, event);

@@ -60,10 +60,12 @@ public:
     }
     static bool hasInstance() { return !slot().isNull(); }
 
-    // Makes the window visible and brings it to the front; returns at once.
+    // Makes the window visible, brought back when it is minimised, and brings it to the front;
+    // returns at once. (Showing, raising and activating leave a minimised window minimised.)
     void Show()
     {
         T* window = static_cast<T*>(this);
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->show();
         window->raise();
         window->activateWindow();

@@ -27,22 +27,26 @@ bool canOwnDialogs(const QWidget* window)
     return window && window->isVisible();
 }
 
-// The parent of a dialog: the active window when it is shown, else the nearest shown window
-// that holds it (the window a closed prompt was shown within), else the main window when it is
-// shown; none when no window is.
-QWidget* dialogParent()
+// The window of widget when it is shown, else the nearest shown window that holds it (the
+// window a closed prompt was shown within); none when no window on the way is shown.
+QWidget* shownWindowOf(QWidget* widget)
 {
-    for (QWidget* window = QApplication::activeWindow(); window;
+    for (QWidget* window = widget ? widget->window() : nullptr; window;
          window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         if (canOwnDialogs(window))
             return window;
     }
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qobject_cast<QMainWindow*>(window) && canOwnDialogs(window))
-            return window;
-    }
     return nullptr;
+}
+
+// The widgets whose events are being delivered, the innermost last: a handler that shows a dialog
+// runs inside the delivery of the event it answers (a press, a key, a call queued to its window,
+// a reply that reached its connection). A nested event loop (a modal dialog's) delivers its own
+// events above them and takes them off again before it returns.
+QList<QPointer<QWidget>>& acting()
+{
+    static QList<QPointer<QWidget>> receivers;
+    return receivers;
 }
 
 QString caption(const FileRequest& request)
@@ -174,8 +178,8 @@ private:
 // folder it names is not there, or the name is new.
 class FileDialog final : public QFileDialog {
 public:
-    FileDialog(const FileRequest& request, AcceptMode mode)
-        : QFileDialog(dialogParent(), caption(request), request.startFolder, Dialogs::nameFilter(request.fileType)),
+    FileDialog(QWidget* parent, const FileRequest& request, AcceptMode mode)
+        : QFileDialog(parent, caption(request), request.startFolder, Dialogs::nameFilter(request.fileType)),
           isDocument_(mode == AcceptSave ? request.isDocument : IsDocument())
     {
         // The desktop's own dialog would enter a document folder like any other; the option comes
@@ -381,9 +385,9 @@ private:
     QString answer_;
 };
 
-QString fileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
+QString fileDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
 {
-    FileDialog dialog(request, mode);
+    FileDialog dialog(parent, request, mode);
     dialog.exec();
     return dialog.answer();
 }
@@ -391,9 +395,9 @@ QString fileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 // The real dialogs of the desktop.
 class QtDialogs final : public DialogBackend {
 public:
-    void message(const QString& text, const QString& detail) override
+    void message(QWidget* parent, const QString& text, const QString& detail) override
     {
-        QMessageBox box(dialogParent());
+        QMessageBox box(parent);
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
         // The detail (the names of what was left out, say) stands under the text, as plain text
@@ -403,9 +407,9 @@ public:
         box.exec();
     }
 
-    bool confirm(const ConfirmRequest& request) override
+    bool confirm(QWidget* parent, const ConfirmRequest& request) override
     {
-        QMessageBox box(dialogParent());
+        QMessageBox box(parent);
         box.setIcon(request.caution ? QMessageBox::Warning : QMessageBox::Question);
         box.setTextFormat(Qt::PlainText);
         box.setText(request.message);
@@ -419,29 +423,40 @@ public:
         return box.clickedButton() == action;
     }
 
-    QString openFile(const FileRequest& request) override
+    QString openFile(QWidget* parent, const FileRequest& request) override
     {
-        return fileDialog(request, QFileDialog::AcceptOpen);
+        return fileDialog(parent, request, QFileDialog::AcceptOpen);
     }
 
-    QString saveFile(const FileRequest& request) override
+    QString saveFile(QWidget* parent, const FileRequest& request) override
     {
-        return fileDialog(request, QFileDialog::AcceptSave);
+        return fileDialog(parent, request, QFileDialog::AcceptSave);
     }
 
-    QString selectFolder(const FileRequest& request) override
+    QString selectFolder(QWidget* parent, const FileRequest& request) override
     {
-        return QFileDialog::getExistingDirectory(dialogParent(), caption(request), request.startFolder);
+        return QFileDialog::getExistingDirectory(parent, caption(request), request.startFolder);
     }
 
-    std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) override
+    std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& prompt) override
     {
-        const QColor chosen = QColorDialog::getColor(initial, dialogParent(), prompt);
+        const QColor chosen = QColorDialog::getColor(initial, parent, prompt);
         if (!chosen.isValid())   // Cancel answers an invalid colour
             return std::nullopt;
         return chosen;
     }
 };
+
+// A window in the dialog's place, shown over parent: the active window once the window system has
+// reported it so (sync takes the report in); hidden and gone, it leaves no window active, neither
+// for the widgets nor for the window system's side of the application.
+void leaveNoWindowActive(QWidget* parent)
+{
+    QWidget standIn(parent, Qt::Dialog);
+    standIn.show();
+    QGuiApplication::sync();
+    standIn.hide();
+}
 
 QtDialogs& realDialogs()
 {
@@ -459,39 +474,92 @@ DialogBackend*& installed()
 
 namespace Dialogs {
 
+namespace {
+
+// The window a message or a confirmation stood over is the active window again once it is
+// dismissed. On X11 no window is active for a moment after the dialog closes, and the window
+// manager then picks one of its own choosing; the window keeps its focus widget meanwhile.
+void giveBack(const QPointer<QWidget>& window)
+{
+    if (window && window->isVisible())
+        window->activateWindow();
+}
+
+}
+
 void message(const QString& text)
 {
-    backend()->message(text, QString());
+    message(text, QString());
 }
 
 void message(const QString& text, const QString& detail)
 {
-    backend()->message(text, detail);
+    const QPointer<QWidget> over = owner();
+    backend()->message(over, text, detail);
+    giveBack(over);
 }
 
 bool confirm(const ConfirmRequest& request)
 {
-    return backend()->confirm(request);
+    const QPointer<QWidget> over = owner();
+    const bool answer = backend()->confirm(over, request);
+    giveBack(over);
+    return answer;
 }
 
 QString openFile(const FileRequest& request)
 {
-    return backend()->openFile(request);
+    return backend()->openFile(owner(), request);
 }
 
 QString saveFile(const FileRequest& request)
 {
-    return backend()->saveFile(request);
+    return backend()->saveFile(owner(), request);
 }
 
 QString selectFolder(const FileRequest& request)
 {
-    return backend()->selectFolder(request);
+    return backend()->selectFolder(owner(), request);
 }
 
 std::optional<QColor> pickColor(const QColor& initial, const QString& prompt)
 {
-    return backend()->pickColor(initial, prompt);
+    return backend()->pickColor(owner(), initial, prompt);
+}
+
+QWidget* owner()
+{
+    const QList<QPointer<QWidget>>& receivers = acting();
+    for (auto receiver = receivers.crbegin(); receiver != receivers.crend(); ++receiver) {
+        if (QWidget* window = shownWindowOf(*receiver))
+            return window;
+    }
+    if (QWidget* window = shownWindowOf(QApplication::activeWindow()))
+        return window;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<QMainWindow*>(window) && canOwnDialogs(window))
+            return window;
+    }
+    return nullptr;
+}
+
+Acting::Acting(QObject* receiver)
+{
+    // A widget, or an object of a window's own (its timer, its connection to a server).
+    for (QObject* object = receiver; object; object = object->parent()) {
+        if (object->isWidgetType()) {
+            acting().append(static_cast<QWidget*>(object));
+            widget_ = true;
+            return;
+        }
+    }
+}
+
+Acting::~Acting()
+{
+    if (widget_)
+        acting().removeLast();
 }
 
 void setBackend(DialogBackend* backend)
@@ -550,40 +618,47 @@ QVariant ScriptedDialogs::next()
     return answer;
 }
 
-void ScriptedDialogs::message(const QString& text, const QString& detail)
+void ScriptedDialogs::message(QWidget* parent, const QString& text, const QString& detail)
 {
     messages.append(text);
     details.append(detail);
+    messageWindows.append(parent);
 }
 
-bool ScriptedDialogs::confirm(const ConfirmRequest& request)
+bool ScriptedDialogs::confirm(QWidget* parent, const ConfirmRequest& request)
 {
     confirms.append(request);
+    confirmWindows.append(parent);
     const QVariant answer = next();
     if (answer.isValid() && answer.typeId() != QMetaType::Bool)
         qWarning("ScriptedDialogs: a confirmation was answered with a %s", answer.typeName());
     return answer.isValid() && answer.toBool();
 }
 
-QString ScriptedDialogs::openFile(const FileRequest& request)
+QString ScriptedDialogs::fileAnswer(QWidget* parent, const FileRequest& request)
 {
     fileRequests.append(request);
+    if (noWindowActiveAfterFiles)
+        leaveNoWindowActive(parent);
     return next().toString();
 }
 
-QString ScriptedDialogs::saveFile(const FileRequest& request)
+QString ScriptedDialogs::openFile(QWidget* parent, const FileRequest& request)
 {
-    fileRequests.append(request);
-    return next().toString();
+    return fileAnswer(parent, request);
 }
 
-QString ScriptedDialogs::selectFolder(const FileRequest& request)
+QString ScriptedDialogs::saveFile(QWidget* parent, const FileRequest& request)
 {
-    fileRequests.append(request);
-    return next().toString();
+    return fileAnswer(parent, request);
 }
 
-std::optional<QColor> ScriptedDialogs::pickColor(const QColor& initial, const QString& prompt)
+QString ScriptedDialogs::selectFolder(QWidget* parent, const FileRequest& request)
+{
+    return fileAnswer(parent, request);
+}
+
+std::optional<QColor> ScriptedDialogs::pickColor(QWidget*, const QColor& initial, const QString& prompt)
 {
     colorRequests.append({initial, prompt});
     const QVariant answer = next();

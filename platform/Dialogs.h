@@ -2,16 +2,24 @@
 // Standard dialogs. Everything the program asks or tells the user goes through here; tests
 // install a ScriptedDialogs that records every text and answers from a queue without blocking.
 // Message and confirmation texts are shown as plain text: they may hold names and typed text.
+//
+// A dialog belongs to the window whose handler shows it, also when no window is active at that
+// moment (on X11 none is, for a moment, once a dialog has closed); only a dialog that no window
+// asked for goes to the active window, else the main window. Dialogs::owner() gives that window,
+// and every dialog here is shown over it; once a message or a confirmation is dismissed, the
+// window it stood over is the active window again, its focus on the control it had.
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QVariant>
 #include <deque>
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 struct ConfirmRequest {
@@ -36,16 +44,17 @@ struct FileRequest {
     std::function<bool(const QString& name)> isDocument{};
 };
 
+// Each dialog is shown over parent (Dialogs::owner(); nullptr when no window is shown).
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
     // detail: a smaller text under the message ("" for none), shown as plain text.
-    virtual void message(const QString& text, const QString& detail) = 0;
-    virtual bool confirm(const ConfirmRequest& request) = 0;              // true: the action button
-    virtual QString openFile(const FileRequest& request) = 0;             // empty: cancelled
-    virtual QString saveFile(const FileRequest& request) = 0;             // empty: cancelled
-    virtual QString selectFolder(const FileRequest& request) = 0;         // empty: cancelled
-    virtual std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) = 0;
+    virtual void message(QWidget* parent, const QString& text, const QString& detail) = 0;
+    virtual bool confirm(QWidget* parent, const ConfirmRequest& request) = 0;        // true: the action button
+    virtual QString openFile(QWidget* parent, const FileRequest& request) = 0;       // empty: cancelled
+    virtual QString saveFile(QWidget* parent, const FileRequest& request) = 0;       // empty: cancelled
+    virtual QString selectFolder(QWidget* parent, const FileRequest& request) = 0;   // empty: cancelled
+    virtual std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& prompt) = 0;
 };
 
 namespace Dialogs {
@@ -61,6 +70,26 @@ std::optional<QColor> pickColor(const QColor& initial, const QString& prompt = {
 void setBackend(DialogBackend* backend);
 DialogBackend* backend();
 
+// The window a dialog shown now belongs to: the window whose handler is running (the innermost
+// Acting's), else the active window, each when it is shown, else the nearest shown window that
+// holds it (the window a closed prompt was shown within); else the main window when it is shown;
+// nullptr when no window is shown.
+QWidget* owner();
+
+// While one lives, the window of the receiver is the window whose handler is running: the window
+// of the widget it is or lies in (an object of a window's own, such as its timer, lies in it);
+// none for an object of no window. The application opens one for every event it delivers.
+class Acting {
+public:
+    explicit Acting(QObject* receiver);
+    ~Acting();
+    Acting(const Acting&) = delete;
+    Acting& operator=(const Acting&) = delete;
+
+private:
+    bool widget_ = false;
+};
+
 // The file dialog's name filter for FileRequest::fileType; "" for any file.
 QString nameFilter(const QString& fileType);
 }
@@ -74,19 +103,25 @@ public:
 
     QStringList messages;          // every message box text, in order
     QStringList details;           // the detail under each of them ("" for none), same order
+    QList<QPointer<QWidget>> messageWindows;   // the window each of them stood over, same order
     QList<ConfirmRequest> confirms;
+    QList<QPointer<QWidget>> confirmWindows;   // the window each confirmation stood over
     QList<FileRequest> fileRequests; // open, save and folder requests, in order
     QList<QPair<QColor, QString>> colorRequests; // starting colour and prompt of each colour pick
     std::deque<QVariant> answers;   // bool for confirm, QString for files, QColor (or invalid) for colours
+    // As on X11, where no window is active for a moment once a dialog has closed: a file
+    // dialog's answer leaves no window active.
+    bool noWindowActiveAfterFiles = false;
 
-    void message(const QString& text, const QString& detail) override;
-    bool confirm(const ConfirmRequest& request) override;
-    QString openFile(const FileRequest& request) override;
-    QString saveFile(const FileRequest& request) override;
-    QString selectFolder(const FileRequest& request) override;
-    std::optional<QColor> pickColor(const QColor& initial, const QString& prompt) override;
+    void message(QWidget* parent, const QString& text, const QString& detail) override;
+    bool confirm(QWidget* parent, const ConfirmRequest& request) override;
+    QString openFile(QWidget* parent, const FileRequest& request) override;
+    QString saveFile(QWidget* parent, const FileRequest& request) override;
+    QString selectFolder(QWidget* parent, const FileRequest& request) override;
+    std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& prompt) override;
 
 private:
     QVariant next();
+    QString fileAnswer(QWidget* parent, const FileRequest& request);
     DialogBackend* previous_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "FileColumnDriver.h"
 #include "TestRegistry.h"
 #include "Waiting.h"
+#include "XServer.h"
 
 #include "editor/Main.h"
 #include "editor/SyntaxColorField.h"
@@ -39,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 
@@ -48,8 +48,6 @@
 
 namespace {
 
-// Set in the child that runs a row on the X server.
-const char* const kOnX = "QB_PASTE_TEST_ON_X";
 const QString kStart = QStringLiteral("ab");     // the field's text before each paste
 const QString kCopied = QStringLiteral("pasted");   // what the copier copies
 
@@ -346,32 +344,9 @@ class EmptyClipboardPasteTest : public QObject {
     // Runs the current row in a child of this program on an X server of its own.
     void runOnX()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            QSKIP("Xvfb is not installed: pasting on a real X server is not tested");
         if (!QFileInfo::exists(copierPath()))
             QSKIP("the copier was not built (no XCB headers): pasting on a real X server is not tested");
-        QProcess server;
-        // The server picks a free display and writes its number on the descriptor given.
-        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-        Waiting::until([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; });
-        const QByteArray display = server.readLine().trimmed();
-        QVERIFY2(!display.isEmpty(), server.readAllStandardError().constData());
-
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QString::fromLatin1(kOnX), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            {"--class", "EmptyClipboardPasteTest", QStringLiteral("pastes:") + QString::fromUtf8(QTest::currentDataTag())});
-        child.waitForFinished(-1);
-        const QByteArray output = child.readAll();
-        server.terminate();
-        server.waitForFinished(-1);
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        XServer::runRow(this);
     }
 
 private slots:
@@ -398,7 +373,7 @@ private slots:
     {
         QFETCH(QString, road);
         QFETCH(QString, field);
-        if (!qEnvironmentVariableIsSet(kOnX)) {
+        if (!XServer::inChild()) {
             runOnX();
             return;
         }

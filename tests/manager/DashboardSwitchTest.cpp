@@ -12,10 +12,10 @@ namespace {
 class WatchingDialogs : public ScriptedDialogs {
 public:
     explicit WatchingDialogs(QString killallLog) : killallLog_(std::move(killallLog)) {}
-    void message(const QString& text, const QString& detail) override
+    void message(QWidget* parent, const QString& text, const QString& detail) override
     {
         restartedBefore << QFileInfo::exists(killallLog_);
-        ScriptedDialogs::message(text, detail);
+        ScriptedDialogs::message(parent, text, detail);
     }
     QList<bool> restartedBefore;
 

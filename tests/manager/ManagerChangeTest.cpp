@@ -64,10 +64,10 @@ public:
         Dialogs::setBackend(this);
     }
 
-    QString saveFile(const FileRequest& request) override
+    QString saveFile(QWidget* parent, const FileRequest& request) override
     {
         fileRequests.append(request);
-        return desktop_->saveFile(request);
+        return desktop_->saveFile(parent, request);
     }
 
 private:
