@@ -14,7 +14,6 @@
 //     ... the test itself, in the child ...
 #include <QApplication>
 #include <QDrag>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +21,7 @@
 
 #include <functional>
 
+#include "TestChild.h"
 #include "Waiting.h"
 
 namespace MouseDrag {
@@ -38,24 +38,16 @@ inline bool inChild()
 // minimal platform, and answers whether it passed there; output: what the child wrote.
 inline bool passesInChild(const char* testClass, QByteArray* output)
 {
-    QString function = QString::fromLatin1(QTest::currentTestFunction());
-    QString passed = QStringLiteral("PASS   : %1::%2(").arg(QString::fromLatin1(testClass), function);
-    if (const char* tag = QTest::currentDataTag()) {
-        function += QLatin1Char(':') + QString::fromLocal8Bit(tag);
-        passed += QString::fromLocal8Bit(tag);
-    }
+    QString passed = QStringLiteral("PASS   : %1::%2(").arg(QString::fromLatin1(testClass),
+                                                            QString::fromLatin1(QTest::currentTestFunction()));
+    if (const char* tag = QTest::currentDataTag())
+        passed += QString::fromUtf8(tag);
     passed += QLatin1Char(')');
 
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal:fontconfig"));
     environment.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--class"), QString::fromLatin1(testClass), function});
-    child.waitForFinished(-1);
-    *output = child.readAll();
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && output->contains(passed.toLocal8Bit());
+    return TestChild::passes(QString::fromLatin1(testClass), environment, output) && output->contains(passed.toUtf8());
 }
 
 // Drags with the left button from `from` to `to` (both in the coordinates of `window`, a

@@ -1,8 +1,8 @@
 #include "XServer.h"
 
+#include "TestChild.h"
 #include "Waiting.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
@@ -64,16 +64,8 @@ void XServer::runRow(const QObject* test, Desktop desktop)
         QVERIFY2(QFileInfo::exists(ready), manager.readAllStandardError().constData());
     }
 
-    QString row = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char* tag = QTest::currentDataTag())
-        row += QLatin1Char(':') + QString::fromUtf8(tag);
-    QProcess child;
     environment.insert(QString::fromLatin1(kInChild), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        {"--class", QString::fromLatin1(test->metaObject()->className()), row});
-    child.waitForFinished(-1);
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QByteArray output;
+    QVERIFY2(TestChild::passes(QString::fromLatin1(test->metaObject()->className()), environment, &output),
+             output.constData());
 }
